@@ -1,0 +1,30 @@
+#include "engine/log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <utility>
+
+namespace engine {
+
+namespace {
+std::function<void(const std::string&)> g_sink;
+bool g_toStderr = true;
+}  // namespace
+
+void log(const char* format, ...) {
+  char buffer[2048];
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  if (n < 0) return;
+  std::string line(buffer);
+  if (g_sink) g_sink(line);
+  if (g_toStderr && !g_sink) std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void setLogSink(std::function<void(const std::string&)> sink) { g_sink = std::move(sink); }
+
+void setLogToStderr(bool on) { g_toStderr = on; }
+
+}  // namespace engine
