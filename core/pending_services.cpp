@@ -1,5 +1,47 @@
 #include "core/pending_services.h"
 
+#include "core/game_state.h"
+
+void InitLogo() {}
+void FreeLogo() {}
+void RunLogo() {}
+void RenderLogo() {}
+void TouchLogo() {}
+void InitTitle() {}
+void FreeTitle() {}
+void RunTitle() {}
+void RenderTitle() {}
+void TouchTitle() {}
+void InitGamePlay() {}
+void FreeGamePlay() {}
+void RunGamePlay() {}
+void UpdateGamePlay() {}
+void RenderGamePlay() {}
+void TouchGamePlay() {}
+void TimeSecGamePlay() {}
+void InitGameMap() {}
+void FreeGameMap() {}
+void RunGameMap() {}
+void RenderGameMap() {}
+void TouchGameMap() {}
+void TimeSecGameMap() {}
+void InitGameStatus() {}
+// Leaving these screens always lands on the world map.
+void FreeGameStatus() { SetGameState(GAME_STATE_MAP); }
+void RunGameStatus() {}
+void RenderGameStatus() {}
+void TouchGameStatus() {}
+void InitGameShop() {}
+void FreeGameShop() { SetGameState(GAME_STATE_MAP); }
+void RunGameShop() {}
+void RenderGameShop() {}
+void TouchGameShop() {}
+void InitGameEvent() {}
+void FreeGameEvent() {}
+void RunGameEvent() {}
+void RenderGameEvent() {}
+void TouchGameEvent() {}
+
 void InitUnitArray() {}
 void FreeUnitArray() {}
 void RemoveAllUnitArray() {}
@@ -23,6 +65,13 @@ void UpdateCheckSaveData() {}
 void UpdateBackupSaveData() {}
 void UpdateRestoreSaveData() {}
 int TouchOption() { return 0; }
+
+void InitMenuButtonAll() {}
+void M_RemoveAllMenuButton() {}
+void FreeMenuButtonAll() {}
+MenuButton* M_TouchMenuButton() { return nullptr; }
+int M_GetMenuButtonKey(MenuButton*) { return -1; }
+void M_FillScreen(int, int) {}
 
 void M_UpdateFX() {}
 void M_RemoveFX() {}

@@ -6,6 +6,46 @@
 // your module, and delete its line here and in pending_services.cpp in the same
 // change, so the core picks up the real one.
 
+// Screens of the seven game states.
+void InitLogo();
+void FreeLogo();
+void RunLogo();
+void RenderLogo();
+void TouchLogo();
+void InitTitle();
+void FreeTitle();
+void RunTitle();
+void RenderTitle();
+void TouchTitle();
+void InitGamePlay();
+void FreeGamePlay();
+void RunGamePlay();
+void UpdateGamePlay();
+void RenderGamePlay();
+void TouchGamePlay();
+void TimeSecGamePlay();
+void InitGameMap();
+void FreeGameMap();
+void RunGameMap();
+void RenderGameMap();
+void TouchGameMap();
+void TimeSecGameMap();
+void InitGameStatus();
+void FreeGameStatus();
+void RunGameStatus();
+void RenderGameStatus();
+void TouchGameStatus();
+void InitGameShop();
+void FreeGameShop();
+void RunGameShop();
+void RenderGameShop();
+void TouchGameShop();
+void InitGameEvent();
+void FreeGameEvent();
+void RunGameEvent();
+void RenderGameEvent();
+void TouchGameEvent();
+
 // Units on the battlefield.
 void InitUnitArray();
 void FreeUnitArray();
@@ -34,6 +74,15 @@ void UpdateCheckSaveData();
 void UpdateBackupSaveData();
 void UpdateRestoreSaveData();
 int TouchOption();
+
+// Menu buttons and shapes.
+class MenuButton;
+void InitMenuButtonAll();
+void M_RemoveAllMenuButton();
+void FreeMenuButtonAll();
+MenuButton* M_TouchMenuButton();
+int M_GetMenuButtonKey(MenuButton* button);
+void M_FillScreen(int layer, int alpha);
 
 // Effects and dialogs.
 void M_UpdateFX();
