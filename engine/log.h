@@ -1,8 +1,10 @@
 #pragma once
 // The engine log: one line per call, printf-style. Tests capture lines with a sink.
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -13,5 +15,10 @@ void setLogSink(std::function<void(const std::string&)> sink);
 
 // Turns the default stderr output on or off (a sink, when set, always receives).
 void setLogToStderr(bool on);
+
+// The most recent lines, oldest first (at most kLogLinesKept).
+constexpr size_t kLogLinesKept = 256;
+std::vector<std::string> logLines();
+void clearLogLines();
 
 }  // namespace engine

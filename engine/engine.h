@@ -1,0 +1,22 @@
+#pragma once
+// The whole engine in one include, for game code.
+
+#include "engine/actions.h"
+#include "engine/audio.h"
+#include "engine/clipping_node.h"
+#include "engine/director.h"
+#include "engine/draw_node.h"
+#include "engine/file_utils.h"
+#include "engine/label_bmfont.h"
+#include "engine/label_ttf.h"
+#include "engine/font_fallback.h"
+#include "engine/layer.h"
+#include "engine/layer_color.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/ref.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/texture_cache.h"
+#include "engine/touch.h"
