@@ -17,6 +17,9 @@ namespace engine {
 
 class Node;
 
+// Float frame times summed over many frames must still reach a duration.
+constexpr double kActionTimeEpsilon = 1e-6;
+
 class Action : public Ref {
  public:
   static constexpr int kInvalidTag = -1;

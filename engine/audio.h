@@ -88,8 +88,7 @@ class Audio {
   bool musicLoop_ = false;
   float musicVolume_ = 1;
   float effectsVolume_ = 1;
-  Mix_Music* music_ = nullptr;
-  std::string musicLoadedPath_;
+  std::unordered_map<std::string, Mix_Music*> musics_;
   std::unordered_map<std::string, Mix_Chunk*> chunks_;
   std::map<unsigned, Effect> effects_;
   unsigned nextEffectId_ = 1;

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <deque>
 #include <utility>
 
 namespace engine {
@@ -9,6 +10,7 @@ namespace engine {
 namespace {
 std::function<void(const std::string&)> g_sink;
 bool g_toStderr = true;
+std::deque<std::string> g_recent;
 }  // namespace
 
 void log(const char* format, ...) {
@@ -19,6 +21,8 @@ void log(const char* format, ...) {
   va_end(args);
   if (n < 0) return;
   std::string line(buffer);
+  g_recent.push_back(line);
+  if (g_recent.size() > kLogLinesKept) g_recent.pop_front();
   if (g_sink) g_sink(line);
   if (g_toStderr && !g_sink) std::fprintf(stderr, "%s\n", line.c_str());
 }
@@ -26,5 +30,9 @@ void log(const char* format, ...) {
 void setLogSink(std::function<void(const std::string&)> sink) { g_sink = std::move(sink); }
 
 void setLogToStderr(bool on) { g_toStderr = on; }
+
+std::vector<std::string> logLines() { return {g_recent.begin(), g_recent.end()}; }
+
+void clearLogLines() { g_recent.clear(); }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 // opacity and tint that cascade to children, a z-ordered list of children, and
 // the node's actions and timers. Children are retained by their parent.
 //
-// Transform order, local to parent: move by -anchor (in points), scale, skew,
+// Transform order, local to parent: move by -anchor (in points), skew, scale,
 // rotate clockwise, move to position. Layers and scenes keep their anchor in the
 // middle for scaling and rotation but are placed by their bottom-left corner
 // (ignoreAnchorPointForPosition).
@@ -28,7 +28,9 @@ class Node : public Ref {
   virtual bool init() { return true; }
 
   // Tree. A child may have one parent; z order first, then arrival order.
-  virtual void addChild(Node* child, int localZOrder = 0, int tag = -1);
+  // Without a z order the child keeps its own; tag -1 keeps the child's tag.
+  void addChild(Node* child);
+  virtual void addChild(Node* child, int localZOrder, int tag = -1);
   virtual void removeChild(Node* child, bool cleanup = true);
   void removeFromParent(bool cleanup = true);
   virtual void removeAllChildren(bool cleanup = true);

@@ -68,6 +68,7 @@ class Scheduler {
   void add(std::unique_ptr<Entry> entry);
   void remove(Entry* entry);
   void compact();
+  void compactIfIdle();
 
   std::vector<std::unique_ptr<Entry>> updates_;
   std::vector<std::unique_ptr<Entry>> timers_;

@@ -60,6 +60,7 @@ class Sprite : public Node {
   void setOpacityModifyRGB(bool modify) { opacityModifyRGB_ = modify; }
   bool isOpacityModifyRGB() const { return opacityModifyRGB_; }
 
+  void setContentSize(const Size& size) override;
   void draw(Renderer& renderer, const AffineTransform& world, uint8_t opacity) override;
 
   // The quad's corners in node space: bottom-left, bottom-right, top-left, top-right.

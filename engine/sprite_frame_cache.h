@@ -5,7 +5,7 @@
 
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/ref.h"
@@ -40,9 +40,10 @@ class SpriteFrameCache {
  private:
   bool loadFrames(const std::string& plistText, Texture* texture, const std::string& sourceKey);
   std::string keyFor(const std::string& plist) const;
+  void forgetIncompleteFiles();
 
   std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
-  std::unordered_map<std::string, std::vector<std::string>> framesOfFile_;
+  std::unordered_map<std::string, std::vector<std::pair<std::string, const SpriteFrame*>>> framesOfFile_;
 };
 
 }  // namespace engine

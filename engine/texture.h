@@ -27,6 +27,8 @@ class Texture : public Ref {
   Size contentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
   const std::string& name() const { return name_; }
 
+  // The renderer new textures are uploaded to (the Director sets it).
+  static void setDeviceRenderer(SDL_Renderer* renderer);
   // Destroys every SDL texture, before the renderer they belong to goes.
   static void releaseAllDeviceTextures();
 
