@@ -85,12 +85,3 @@ int OpenTalkSelect(const char*, const char*, const char*, void (*)(), void (*)()
 int OpenSelect(const char*, const char*, const char*, void (*)(), void (*)()) { return 0; }
 void SendPlayLog(const char*, int, int, int, int, float, int, const char*, const char*) {}
 
-void DoEconomySec() {}
-void InitEconomy() {}
-void InitTurn() {}
-void InitAttackTroopFlagAll() {}
-void FreeAttackTroopFlagAll() {}
-bool LoadWorldMapDataFromFile() { return false; }
-bool Load() { return false; }
-void LoadRecord() {}
-int GetCastleRuleCount() { return 0; }

@@ -99,13 +99,9 @@ int OpenSelect(const char* text, const char* unused1, const char* unused2, void 
 void SendPlayLog(const char* category, int stageIndex, int goldChange, int foodChange, int crystalChange,
                  float value, int extra, const char* reason, const char* detail);
 
-// World: economy, armies, map data, save file.
-void DoEconomySec();
-void InitEconomy();
-void InitTurn();
-void InitAttackTroopFlagAll();
-void FreeAttackTroopFlagAll();
-bool LoadWorldMapDataFromFile();
-bool Load();
-void LoadRecord();
-int GetCastleRuleCount();
+// World: economy, armies, map data, save file (built: their headers).
+#include "world/castle_rule.h"
+#include "world/economy.h"
+#include "world/enemy_army.h"
+#include "world/map_path.h"
+#include "world/save_game.h"

@@ -1,0 +1,179 @@
+#include "world_test_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
+#include "battle/field/unit_db.h"
+#include "core/game_state.h"
+#include "engine/file_utils.h"
+#include "engine/log.h"
+#include "world/economy.h"
+#include "world/enemy_army.h"
+#include "world/map_path.h"
+
+namespace {
+
+void SetRow(_CASTLEDB& r, const char* name, int kind, int level, int castleClass) {
+    std::memset(&r, 0, sizeof r);
+    std::snprintf(r.name, sizeof r.name, "%s", name);
+    std::snprintf(r.ccbiName, sizeof r.ccbiName, "build_%s_lv%d", name, level);
+    r.uniqID = kind;
+    r.level = level;
+    r.castleClass = castleClass;
+}
+
+}  // namespace
+
+void FillTestCastleDB() {
+    std::memset(__stCastleDB, 0, sizeof __stCastleDB);
+    int n = 0;
+    for (int level = 1; level <= 3; level++) {
+        _CASTLEDB& r = __stCastleDB[n++];
+        SetRow(r, "Capital", KIND_CAPITAL, level, CASTLE_CLASS_CASTLE);
+        r.upgradeGold = 100 * level;
+        r.upgradeCrystal = 5;
+        r.upgradeMinutes = 1;
+        r.warehouse = 100 * level;
+        r.goldGain = 10;
+        r.maxHitPoint = 50;
+        r.attackMinutes = 10;
+    }
+    _CASTLEDB* r = &__stCastleDB[n++];
+    SetRow(*r, "Farm", KIND_FARM, 1, CASTLE_CLASS_FARM);
+    r->goldGain = 20;
+    r->maxHitPoint = 30;
+    r->attackMinutes = 5;
+    r->upgradeGold = 50;
+    r->upgradeMinutes = 2;
+
+    r = &__stCastleDB[n++];
+    SetRow(*r, "Fortress", KIND_FORTRESS, 1, CASTLE_CLASS_FORTRESS);
+    r->maxHitPoint = 40;
+    r->attackMinutes = 10;
+    r->trainUnits[0] = {3, UNIT_ARCHER};
+    r->trainUnits[1] = {1, UNIT_ARCHER};
+
+    r = &__stCastleDB[n++];
+    SetRow(*r, "Village", KIND_VILLAGE, 1, CASTLE_CLASS_VILLAGE);
+    r->foodGain = 5;
+    r->foodSeconds = 3;
+    r->warehouse = 50;
+    r->goldGain = 7;
+    r->maxHitPoint = 20;
+    r->attackMinutes = 10;
+
+    r = &__stCastleDB[n++];
+    SetRow(*r, "Factory", KIND_FACTORY, 1, CASTLE_CLASS_FACTORY);
+    r->maxHitPoint = 30;
+    r->attackMinutes = 10;
+
+    r = &__stCastleDB[n++];
+    SetRow(*r, "Nest", KIND_NEST, 1, CASTLE_CLASS_NEST);
+    r->maxHitPoint = 30;
+    r->attackMinutes = 10;
+
+    r = &__stCastleDB[n++];
+    SetRow(*r, "City", KIND_CITY, 1, CASTLE_CLASS_CITY);
+    r->maxHitPoint = 30;
+    r->attackMinutes = 10;
+    r->goldGain = 30;
+    __CaslteDBCnt = n;
+    std::memset(__CastleRewardDB, 0, sizeof __CastleRewardDB);
+    __CaslteRewardDBCnt = 0;
+}
+
+void FillTestUnitDB() {
+    std::memset(stUnitDB, 0, sizeof stUnitDB);
+    _UNITDB& a = stUnitDB[0];
+    std::snprintf(a.name, sizeof a.name, "Soldier");
+    a.uniqID = UNIT_SOLDIER;
+    a.level = 1;
+    a.goldCost = 10;
+    a.foodCost = 5;
+    a.trainSeconds = 10;
+    a.troopSize = 8;
+    a.researchGold = 50;
+    a.researchMinutes = 1;
+    _UNITDB& b = stUnitDB[1];
+    std::snprintf(b.name, sizeof b.name, "Archer");
+    b.uniqID = UNIT_ARCHER;
+    b.level = 1;
+    b.goldCost = 20;
+    b.foodCost = 10;
+    b.trainSeconds = 30;
+    b.troopSize = 6;
+    b.researchGold = 80;
+    b.researchMinutes = 2;
+}
+
+std::string MakeTempDir(const char* tag) {
+    std::string pattern = std::string("/tmp/varnholt_") + tag + "_XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    const char* dir = mkdtemp(buf.data());
+    return dir ? std::string(dir) + "/" : std::string("/tmp/");
+}
+
+std::vector<unsigned char> ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteWholeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+WorldTest::WorldTest() {
+    // The rules log a lot on purpose (fallbacks, refusals); tests read notices.
+    engine::setLogToStderr(false);
+    writable = MakeTempDir("world");
+    engine::FileUtils::instance().setWritablePath(writable);
+    std::memset(&g, 0, sizeof g);
+    std::memset(&rec, 0, sizeof rec);
+    g.gameState = GAME_STATE_MAP;
+    FillTestCastleDB();
+    FillTestUnitDB();
+    InitEconomy();
+    InitAttackTroopFlagAll();
+    InitMapPahtList();
+    SetWorldNoticeListener([this](WorldNotice kind, const char* text, int value) {
+        notices.push_back({kind, text, value});
+    });
+}
+
+WorldTest::~WorldTest() {
+    SetWorldNoticeListener(nullptr);
+    engine::setLogToStderr(true);
+    FreeAttackTroopFlagAll();
+    FreeMapPathList();
+    FreeCastleRule();
+    std::string command = "rm -rf '" + writable + "'";
+    if (writable.rfind("/tmp/varnholt_", 0) == 0) (void)std::system(command.c_str());
+}
+
+CastleRule* WorldTest::addTerritory(int stageIndex, int kind, int whos, float x, float y, int level) {
+    auto rule = std::make_unique<CastleRule>();
+    rule->state.stageIndex = stageIndex;
+    rule->state.uniqID = kind;
+    rule->state.whos = whos;
+    rule->state.level = level;
+    rule->state.x = x;
+    rule->state.y = y;
+    CastleRule* added = rule.get();
+    __castleRuleArray.push_back(std::move(rule));
+    return added;
+}
+
+int WorldTest::count(WorldNotice kind, const std::string& text) const {
+    int n = 0;
+    for (const Notice& notice : notices) {
+        if (notice.kind == kind && (text.empty() || notice.text == text)) n++;
+    }
+    return n;
+}
