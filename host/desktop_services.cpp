@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <iomanip>
 #include <random>
 #include <sstream>
 #include <vector>
@@ -71,7 +72,7 @@ std::string DesktopServices::deviceId() {
   std::random_device random;
   std::ostringstream id;
   id << std::hex;
-  for (int i = 0; i < 4; ++i) id << random();
+  for (int i = 0; i < 4; ++i) id << std::setw(8) << std::setfill('0') << (random() & 0xffffffffu);
   std::string text = id.str().substr(0, 32);
   WriteFileAtomically(file, text);
   return text;

@@ -51,8 +51,8 @@ GameSession::GameSession(HostOptions options) : options_(std::move(options)) {}
 
 GameSession::~GameSession() {
   SetPlatformServices(nullptr);
-  engine::Director::instance().end();
-  engine::Audio::instance().close();
+  engine::Director::reset();
+  engine::Audio::reset();
   SDL_Quit();
 }
 
@@ -132,9 +132,9 @@ int GameSession::run() {
   return options_.headless ? runHeadless() : runWindowed();
 }
 
-bool GameSession::timeIsUp() const {
-  return options_.seconds > 0 && engine::Director::instance().virtualTime() + 1e-9 >= options_.seconds;
-}
+double GameSession::scriptTime() const { return engine::Director::instance().virtualTime() + idleSeconds_; }
+
+bool GameSession::timeIsUp() const { return options_.seconds > 0 && scriptTime() + 1e-9 >= options_.seconds; }
 
 void GameSession::screenshot(const std::string& name) {
   std::string path = withSlash(options_.outDir) + name + ".png";
@@ -155,7 +155,7 @@ void GameSession::deliverScriptTouch(const ScriptEvent& event) {
   auto& director = engine::Director::instance();
   std::vector<engine::TouchPoint> points;
   for (const ScriptPoint& p : event.points) {
-    engine::Vec2 pixel = director.designToFrame(engine::Vec2{p.x, p.y});
+    engine::Vec2 pixel = director.renderer().toPixels(director.convertToGL(engine::Vec2{p.x, p.y}));
     points.push_back(engine::TouchPoint{static_cast<intptr_t>(p.finger + 1), pixel.x, pixel.y});
   }
   if (event.kind == ScriptEvent::TouchDown) director.handleTouchesBegan(points);
@@ -164,8 +164,7 @@ void GameSession::deliverScriptTouch(const ScriptEvent& event) {
 }
 
 void GameSession::playDueEvents() {
-  auto& director = engine::Director::instance();
-  while (nextEvent_ < script_.size() && script_[nextEvent_].time <= director.virtualTime() + 1e-9) {
+  while (nextEvent_ < script_.size() && script_[nextEvent_].time <= scriptTime() + 1e-9) {
     const ScriptEvent& event = script_[nextEvent_++];
     switch (event.kind) {
       case ScriptEvent::TouchDown:
@@ -200,8 +199,9 @@ int GameSession::runHeadless() {
   while (!timeIsUp()) {
     playDueEvents();
     if (background_) {
-      // A backgrounded app has no frames; the script's own time still runs.
-      director.advanceIdleTime();
+      // A backgrounded app has no frames and its clock stands; the script's
+      // own time still runs so that it can bring the app back.
+      idleSeconds_ += director.animationInterval();
     } else {
       director.stepFrame();
     }

@@ -30,6 +30,8 @@ class GameSession {
   void screenshot(const std::string& name);
   void deliverScriptTouch(const ScriptEvent& event);
   bool timeIsUp() const;
+  // Game time plus the time spent in the background, which the game's clock skips.
+  double scriptTime() const;
 
   HostOptions options_;
   std::unique_ptr<DesktopServices> services_;
@@ -37,4 +39,5 @@ class GameSession {
   size_t nextEvent_ = 0;
   double nextScreenshot_ = 0;
   bool background_ = false;
+  double idleSeconds_ = 0;
 };

@@ -15,7 +15,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/touch.h"
+#include "engine/director.h"
 
 class InputMapper {
  public:

@@ -47,7 +47,7 @@ class StateMachine : public ::testing::Test {
 };
 
 TEST_F(StateMachine, FirstTickRunsInitThenRun) {
-  Run();
+  ::Run();
   EXPECT_EQ(calls, (std::vector<std::string>{"init0", "run0"}));
   EXPECT_EQ(g.statePhase, 1);
   EXPECT_EQ(g.frameCount, 1);
@@ -55,43 +55,43 @@ TEST_F(StateMachine, FirstTickRunsInitThenRun) {
 }
 
 TEST_F(StateMachine, NextGameStateFreesClearsAndInitsOnTheNextTick) {
-  Run();
+  ::Run();
   calls.clear();
   platform.events.clear();
   NextGameState(3);
   EXPECT_EQ(g.statePhase, 2);
   EXPECT_EQ(g.gameState, 0) << "the switch waits for the next tick";
-  Run();
+  ::Run();
   EXPECT_EQ(calls, (std::vector<std::string>{"free0", "init3", "run3"}));
   EXPECT_EQ(g.gameState, 3);
   EXPECT_EQ(platform.events, (std::vector<std::string>{"finish 0", "start 3", "update 3"}));
 }
 
 TEST_F(StateMachine, TwoSwitchesBeforeATickTheSecondWins) {
-  Run();
+  ::Run();
   calls.clear();
   platform.events.clear();
   NextGameState(3);
   NextGameState(1);
-  Run();
+  ::Run();
   EXPECT_EQ(g.gameState, 1);
   EXPECT_EQ(calls, (std::vector<std::string>{"free0"}));
   EXPECT_EQ(platform.events, (std::vector<std::string>{"finish 0", "finish 0", "start 1", "update 1"}));
 }
 
 TEST_F(StateMachine, NextGameStateToTheSameStateReinitialisesIt) {
-  Run();
+  ::Run();
   calls.clear();
   NextGameState(0);
-  Run();
+  ::Run();
   EXPECT_EQ(calls, (std::vector<std::string>{"free0", "init0", "run0"}));
 }
 
 TEST_F(StateMachine, SetGameStateSkipsTheFreeHandler) {
-  Run();
+  ::Run();
   calls.clear();
   SetGameState(3);
-  Run();
+  ::Run();
   EXPECT_EQ(calls, (std::vector<std::string>{"init3", "run3"}));
 }
 
@@ -99,43 +99,43 @@ TEST_F(StateMachine, LeavingStatusOrShopAlwaysLandsOnTheWorldMap) {
   InitGameStateFunc();  // the real handlers of the troop-status and shop screens
   for (int from : {GAME_STATE_STATUS, GAME_STATE_SHOP}) {
     SetGameState(from);
-    Run();
+    ::Run();
     NextGameState(GAME_STATE_PLAY);
-    Run();
+    ::Run();
     EXPECT_EQ(g.gameState, GAME_STATE_MAP) << "from state " << from;
   }
 }
 
 TEST_F(StateMachine, CountersRestartOnASwitchButPlaySecondsNeverReset) {
-  Run();
+  ::Run();
   SetGameState(3);
-  Run();
+  ::Run();
   RunSec();
   RunSec();
   EXPECT_EQ(g.secondCount, 2);
   NextGameState(0);
   EXPECT_EQ(g.secondCount, 0);
   EXPECT_EQ(g.frameCount, 0);
-  Run();
+  ::Run();
   RunSec();
   EXPECT_EQ(rec.playSeconds, 3);
 }
 
 TEST_F(StateMachine, SecondTickRunsTheStateHandlerOnlyWhereThereIsOne) {
-  Run();
+  ::Run();
   RunSec();
   SetGameState(3);
-  Run();
+  ::Run();
   RunSec();
   EXPECT_EQ(calls, (std::vector<std::string>{"init0", "run0", "init3", "run3", "sec3"}));
   EXPECT_EQ(platform.events.back(), "sec 3");
 }
 
 TEST_F(StateMachine, BackKeyBecomesKeyBackAtTheEndOfTheNextTick) {
-  Run();
+  ::Run();
   calls.clear();
   mg.backPressed = 1;
-  Run();
+  ::Run();
   EXPECT_EQ(mg.backPressed, 0);
   EXPECT_EQ(calls, (std::vector<std::string>{"run0", "touch0"}));
   EXPECT_EQ(g.pressKey, 2);
@@ -145,12 +145,12 @@ TEST_F(StateMachine, UpdateAndRenderKeepCallingTheOldStateUntilTheSwitch) {
   int updates = 0;
   static int* counter;
   counter = &updates;
-  Run();
+  ::Run();
   pUpdateState[0] = [] { ++*counter; };
   NextGameState(3);
   Update();
   EXPECT_EQ(updates, 1);
-  Run();
+  ::Run();
   Update();
   EXPECT_EQ(updates, 1);
 }

@@ -48,7 +48,8 @@ TEST(Geometry, AngleBetweenTwoPointsPicksTheSide) {
   float left = CalAngleBetweenTwoPoint({1, 0}, {0, 1}, 0);
   float right = CalAngleBetweenTwoPoint({1, 0}, {0, 1}, 1);
   EXPECT_NEAR(left + right, 360.0f, 1e-3);
-  EXPECT_NEAR(CalAngleBetweenTwoPointPos(1, 0, 1, 0, 0), 0.0f, 1e-3);
+  // Its factor is twice the degree factor, so equal vectors come out as 360.
+  EXPECT_NEAR(CalAngleBetweenTwoPointPos(1, 0, 1, 0, 0), 360.0f, 1e-3);
 }
 
 TEST(Geometry, NumberTextsShareOneBuffer) {

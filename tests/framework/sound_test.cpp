@@ -4,20 +4,46 @@
 
 #include <string>
 
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/audio.h"
+#include "engine/file_utils.h"
 #include "framework/sound.h"
 
 namespace {
 
+// Without a sound device the audio module only needs the files to exist.
+std::string MakeSoundAssets() {
+  char pattern[] = "/tmp/varnholt-sound-XXXXXX";
+  std::string root = mkdtemp(pattern);
+  ::mkdir((root + "/soundBGM").c_str(), 0755);
+  ::mkdir((root + "/soundEffect").c_str(), 0755);
+  for (const char* name : {"soundBGM/bgm_00.mp3", "soundBGM/forest.mp3", "soundBGM/bgm_05.mp3",
+                           "soundEffect/91_attack.ogg", "soundEffect/13_but_close.ogg"}) {
+    std::FILE* f = std::fopen((root + "/" + name).c_str(), "wb");
+    std::fputs("x", f);
+    std::fclose(f);
+  }
+  return root;
+}
+
 class Sound : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { root = MakeSoundAssets(); }
+  static void TearDownTestSuite() { std::system(("rm -rf " + root).c_str()); }
   void SetUp() override {
+    engine::FileUtils::instance().setAssetRoot(root);
     engine::Audio::instance().open(false);
     M_StopSoundAll();
     M_SetBGMVolume(1);
     M_SetEffectVolume(1);
   }
+  static std::string root;
 };
+std::string Sound::root;
 
 TEST_F(Sound, SameTrackIsNotRestarted) {
   EXPECT_EQ(M_PlayBGM("bgm_00", 1, 1), 1);
