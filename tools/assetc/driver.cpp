@@ -21,8 +21,9 @@ std::string withSlash(std::string dir) {
   return dir;
 }
 
-// A job is up to date when every output exists and is at least as new as every
-// input and the compiler itself.
+// A job is up to date when every output exists and is newer than every input
+// and the compiler itself. Equal times count as stale: file times are coarse,
+// and an edit in the same tick as the last build must not be missed.
 bool isUpToDate(const BuildContext& ctx, const Job& job, const fs::file_time_type& compilerTime) {
   std::error_code ec;
   fs::file_time_type newestInput = compilerTime;
@@ -33,7 +34,7 @@ bool isUpToDate(const BuildContext& ctx, const Job& job, const fs::file_time_typ
   }
   for (const std::string& output : job.outputs) {
     const fs::file_time_type t = fs::last_write_time(ctx.outputPath(output), ec);
-    if (ec || t < newestInput) return false;
+    if (ec || t <= newestInput) return false;
   }
   return true;
 }
