@@ -17,6 +17,9 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
 
 bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
   if (!Layer::init()) return false;
+  // The colour and opacity are the fill's own: a panel's text keeps its colours.
+  setCascadeColorEnabled(false);
+  setCascadeOpacityEnabled(false);
   setColor({color.r, color.g, color.b});
   setOpacity(color.a);
   setContentSize({width, height});
