@@ -2,6 +2,7 @@
 
 #include "engine/label_bmfont.h"
 #include "engine/node.h"
+#include "engine/ref.h"
 #include "world/economy.h"
 #include "world/economy_ui.h"
 #include "world_test_support.h"
@@ -21,7 +22,11 @@ protected:
         bar = engine::Node::create();
         holder->addChild(bar, 0, 2);
     }
-    ~EconomyUITest() override { display->release(); }
+    ~EconomyUITest() override {
+        display->release();
+        // No director runs here to drain the pool of created nodes.
+        engine::AutoreleasePool::drain();
+    }
     engine::Node* display = nullptr;
     engine::LabelBMFont* label = nullptr;
     engine::Node* bar = nullptr;
