@@ -117,8 +117,18 @@ void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const Vec2 uv[4
   int base = static_cast<int>(vertices_.size());
   SDL_Color c = toSdl(color);
   for (int i = 0; i < 4; ++i) vertices_.push_back({p[i], c, {uv[i].x, uv[i].y}});
-  // bottom-left, bottom-right, top-left, top-right
-  for (int i : {0, 1, 2, 2, 1, 3}) indices_.push_back(base + i);
+  // A picture stored on its side (its left edge runs along the texture's top)
+  // is drawn as four triangles around the middle: SDL's software renderer
+  // turns two-triangle rectangles into plain copies that lose the quarter turn.
+  if (uv[0].y == uv[2].y && uv[0].x != uv[2].x) {
+    Vec2 mid = (uv[0] + uv[3]) * 0.5f;
+    SDL_FPoint centre{(p[0].x + p[3].x) / 2, (p[0].y + p[3].y) / 2};
+    vertices_.push_back({centre, c, {mid.x, mid.y}});
+    for (int i : {0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0, 4}) indices_.push_back(base + i);
+  } else {
+    // bottom-left, bottom-right, top-left, top-right
+    for (int i : {0, 1, 2, 2, 1, 3}) indices_.push_back(base + i);
+  }
   ++quads_;
 }
 
