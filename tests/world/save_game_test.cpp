@@ -249,3 +249,24 @@ TEST_F(SaveGameTest, EmptyEditedMapFallsBackToTheResource) {
     engine::setLogSink(nullptr);
     EXPECT_NE(std::find(lines.begin(), lines.end(), ">> Fail! LoadWorldMapDataFromFile : No file!"), lines.end());
 }
+
+TEST_F(SaveGameTest, DeletingTheSaveReturnsToTheTitleAndStartsANewGame) {
+    Play();
+    Save();
+    ASSERT_TRUE(IsSaveFile());
+    DelSaveFile();
+    EXPECT_FALSE(IsSaveFile());
+    EXPECT_EQ(g.statePhase, 2);
+    EXPECT_EQ(g.nextGameState, GAME_STATE_TITLE);
+    LoadGame(0);
+    EXPECT_TRUE(Take() == newGame);
+}
+
+TEST_F(SaveGameTest, ConqueredTerritoryStaysThePlayersAfterReloading) {
+    g.stageIndex = 3;
+    g.battleMode = 0;
+    SetVictory();
+    LoadGame(0);
+    EXPECT_EQ(GetCastleRuleByStageIndex(3)->state.whos, 1);
+    EXPECT_EQ(GetTaxDue(), 1);
+}
