@@ -246,10 +246,10 @@ TEST_F(Actions, StopActionByTagStopsOnlyThatAction) {
 }
 
 TEST_F(Actions, StopActionStopsOneInstance) {
-  Action* spin = RepeatForever::create(RotateBy::create(1, 360));
-  node_->runAction(spin);
+  RefPtr<Action> spin(RepeatForever::create(RotateBy::create(1, 360)));
+  node_->runAction(spin.get());
   frames(3);
-  node_->stopAction(spin);
+  node_->stopAction(spin.get());
   EXPECT_EQ(spin->target(), nullptr);
   EXPECT_EQ(node_->numberOfRunningActions(), 0u);
 }
