@@ -149,7 +149,9 @@ bool Director::initWindow(const std::string& title, int width, int height, bool 
     log(">> Fail! Director: cannot open a window: %s", SDL_GetError());
     return false;
   }
-  sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  // Vsync paces the desktop loop; the game's time comes from the real clock either way.
+  sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (!sdlRenderer_) {
     log(">> Director: no accelerated renderer (%s); drawing in software", SDL_GetError());
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -162,6 +164,7 @@ bool Director::initWindow(const std::string& title, int width, int height, bool 
   }
   SDL_RendererInfo info;
   softwareRenderer_ = SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   renderer_.attach(sdlRenderer_);
   Texture::setDeviceRenderer(sdlRenderer_);
   frameSize_ = renderer_.outputSize();

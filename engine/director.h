@@ -60,6 +60,8 @@ class Director {
   // A software renderer on an SDL surface; needs no video driver.
   bool initHeadless(int width, int height);
   bool isHeadless() const { return surface_ != nullptr; }
+  // The window's renderer waits for the display's refresh when presenting.
+  bool hasVsync() const { return vsync_; }
   SDL_Window* window() const { return window_; }
 
   // The drawing surface in pixels.
@@ -152,6 +154,7 @@ class Director {
   SDL_Renderer* sdlRenderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   bool softwareRenderer_ = false;
+  bool vsync_ = false;
   Renderer renderer_;
   Size frameSize_;
   Size designSize_;

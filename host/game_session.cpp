@@ -211,9 +211,20 @@ int GameSession::runHeadless() {
   return 0;
 }
 
+// Frame pixels per window coordinate (above 1 on HiDPI screens).
+static float windowPixelScale() {
+  SDL_Window* window = engine::Director::instance().window();
+  if (!window) return 1;
+  int w = 0, h = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  SDL_GetRendererOutputSize(SDL_GetRenderer(window), &pw, &ph);
+  return w > 0 && pw > 0 ? static_cast<float>(pw) / w : 1.0f;
+}
+
 int GameSession::runWindowed() {
   auto& director = engine::Director::instance();
   InputMapper input;
+  input.setPixelScale(windowPixelScale());
   Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   bool running = true;
@@ -237,9 +248,13 @@ int GameSession::runWindowed() {
               last = SDL_GetPerformanceCounter();
             }
             break;
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-            director.setFrameSize(event.window.data1, event.window.data2);
+          case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            int pw = 0, ph = 0;
+            SDL_GetRendererOutputSize(SDL_GetRenderer(director.window()), &pw, &ph);
+            director.setFrameSize(pw, ph);
+            input.setPixelScale(windowPixelScale());
             break;
+          }
           case SDL_WINDOWEVENT_FOCUS_LOST:
             input.cancelAll();
             break;
@@ -258,10 +273,16 @@ int GameSession::runWindowed() {
     double elapsed = static_cast<double>(now - last) / static_cast<double>(frequency);
     last = now;
     if (elapsed > kMaxFrameSeconds) elapsed = kMaxFrameSeconds;
-    // The renderer presents with vsync, which paces the loop; game time comes
-    // from the real elapsed time, whatever the display's rate.
+    // Game time comes from the real elapsed time, whatever the display's rate.
     director.mainLoop(elapsed);
     takeDueScreenshots();
+    // Vsync paces the loop; without it (a virtual display) give the processor
+    // back until the next frame is due. The clock does not depend on this wait.
+    if (!director.hasVsync()) {
+      double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
+      double rest = director.animationInterval() - spent;
+      if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
+    }
   }
   return 0;
 }

@@ -105,11 +105,10 @@ void InputMapper::handle(const SDL_Event& event) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      int w = 0, h = 0;
-      SDL_Window* window = SDL_GetWindowFromID(event.tfinger.windowID);
-      if (window) SDL_GetWindowSize(window, &w, &h);
-      engine::TouchPoint point{static_cast<intptr_t>(event.tfinger.fingerId), event.tfinger.x * w * pixelScale_,
-                               event.tfinger.y * h * pixelScale_};
+      // Finger positions are fractions of the window, so of the drawn frame too.
+      engine::Size frame = engine::Director::instance().frameSize();
+      engine::TouchPoint point{static_cast<intptr_t>(event.tfinger.fingerId), event.tfinger.x * frame.width,
+                               event.tfinger.y * frame.height};
       if (event.type == SDL_FINGERDOWN) {
         endFrame();
         began({point});

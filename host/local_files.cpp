@@ -37,4 +37,11 @@ bool CopyFileAtomically(const std::string& from, const std::string& to) {
   return bytes && WriteFileAtomically(to, *bytes);
 }
 
-bool MakeDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST; }
+bool MakeDirectory(const std::string& path) {
+  // Every missing parent too, like mkdir -p.
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    std::string parent = path.substr(0, slash);
+    if (::mkdir(parent.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  return ::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
+}

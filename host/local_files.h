@@ -9,4 +9,5 @@
 std::optional<std::string> ReadWholeFile(const std::string& path);
 bool WriteFileAtomically(const std::string& path, const std::string& bytes);
 bool CopyFileAtomically(const std::string& from, const std::string& to);
+// Creates the directory and its missing parents.
 bool MakeDirectory(const std::string& path);
