@@ -65,6 +65,7 @@ bool Sprite::initWithFile(const std::string& imagePath) {
 
 bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated) {
   texture_ = texture;
+  density_ = texture ? texture->pixelsPerPoint() : 1;
   setTextureRect(rect, rotated, rect.size);
   return true;
 }
@@ -88,7 +89,7 @@ bool Sprite::setSpriteFrame(const std::string& frameName) {
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
   if (!frame) return;
   RefPtr<SpriteFrame> keep(frame);
-  density_ = 1;
+  density_ = frame->texture() ? frame->texture()->pixelsPerPoint() : 1;
   texture_ = frame->texture();
   unflippedOffset_ = frame->offset();
   setTextureRect(frame->rect(), frame->isRotated(), frame->originalSize());

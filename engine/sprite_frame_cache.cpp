@@ -187,6 +187,10 @@ bool SpriteFrameCache::loadFrames(const std::string& plistText, Texture* texture
     log(">> Fail! SpriteFrameCache: %s has unknown format %d", sourceKey.c_str(), format);
     return false;
   }
+  // Atlases rendered at more than one pixel per point say so; frame sizes stay
+  // in texture pixels.
+  const double density = root["metadata"]["pixelsPerPoint"].asReal(1);
+  if (density > 0 && density <= 16) texture->setPixelsPerPoint(static_cast<float>(density));
   const float texW = static_cast<float>(texture->pixelWidth());
   const float texH = static_cast<float>(texture->pixelHeight());
   auto& loaded = framesOfFile_[sourceKey];

@@ -1,7 +1,10 @@
 #pragma once
 // Named sprite frames from ".plist" atlases (the key/dict XML layout, formats
 // 0 to 3). The texture lies next to the plist (metadata textureFileName or
-// realTextureFileName, else the plist's name with ".png").
+// realTextureFileName, else the plist's name with ".png"). An atlas rendered
+// at several pixels per design point says so in metadata/pixelsPerPoint; its
+// texture then keeps that density and sprites of its frames are that many
+// times smaller in points than in pixels.
 
 #include <string>
 #include <unordered_map>

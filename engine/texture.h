@@ -1,5 +1,7 @@
 #pragma once
-// A picture on the Director's renderer. Textures are one point per pixel.
+// A picture on the Director's renderer. A texture holds pixelsPerPoint()
+// pixels per design point (1 unless its atlas says otherwise, see
+// SpriteFrameCache); sprites divide its sizes by that.
 // When no renderer exists yet the pixels wait and are uploaded on first use;
 // when the renderer goes away every texture becomes empty (draws nothing).
 
@@ -26,6 +28,8 @@ class Texture : public Ref {
   int pixelHeight() const { return height_; }
   Size contentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
   const std::string& name() const { return name_; }
+  float pixelsPerPoint() const { return pixelsPerPoint_; }
+  void setPixelsPerPoint(float density) { pixelsPerPoint_ = density > 0 ? density : 1; }
 
   // The renderer new textures are uploaded to (the Director sets it).
   static void setDeviceRenderer(SDL_Renderer* renderer);
@@ -41,6 +45,7 @@ class Texture : public Ref {
   SDL_Texture* texture_ = nullptr;
   SDL_Surface* pending_ = nullptr;
   int width_ = 0, height_ = 0;
+  float pixelsPerPoint_ = 1;
   std::string name_;
 };
 
