@@ -15,6 +15,7 @@
 #include "engine/texture.h"
 #include "engine/texture_cache.h"
 #include "engine/touch.h"
+#include "engine/touch_claimer.h"
 
 namespace engine {
 
@@ -76,6 +77,7 @@ Director::~Director() { teardown(); }
 
 void Director::teardown() {
   touches_.clear();
+  claims_.clear();
   if (runningScene_) {
     RefPtr<Scene> scene = runningScene_;
     runningScene_.reset();
@@ -420,30 +422,81 @@ void Director::deliverTouches(int phase, const std::vector<Touch*>& touches) {
   }
 }
 
+bool Director::offerToClaimers(Node* node, Touch* touch) {
+  if (!node->isVisible()) return false;
+  // Reverse drawing order: children above the node, the node, children below.
+  std::vector<RefPtr<Node>> children(node->children().begin(), node->children().end());
+  size_t below = 0;
+  while (below < children.size() && children[below]->localZOrder() < 0) ++below;
+  for (size_t i = children.size(); i > below; --i) {
+    if (children[i - 1]->parent() == node && offerToClaimers(children[i - 1].get(), touch)) return true;
+  }
+  if (auto* claimer = dynamic_cast<TouchClaimer*>(node)) {
+    RefPtr<Node> hold(node);
+    if (claimer->claimTouchBegan(touch)) {
+      claims_[touch->id()] = {hold, claimer};
+      return true;
+    }
+  }
+  for (size_t i = below; i > 0; --i) {
+    if (children[i - 1]->parent() == node && offerToClaimers(children[i - 1].get(), touch)) return true;
+  }
+  return false;
+}
+
+std::vector<Touch*> Director::routeClaimed(const std::vector<Touch*>& touches, int phase) {
+  std::vector<Touch*> unclaimed;
+  for (Touch* touch : touches) {
+    auto it = claims_.find(touch->id());
+    if (it == claims_.end()) {
+      unclaimed.push_back(touch);
+      continue;
+    }
+    Claim claim = it->second;  // held: the claimer may remove itself
+    if (phase == kEnded || phase == kCancelled) claims_.erase(it);
+    if (phase == kMoved) claim.claimer->claimedTouchMoved(touch);
+    if (phase == kEnded) claim.claimer->claimedTouchEnded(touch);
+    if (phase == kCancelled) claim.claimer->claimedTouchCancelled(touch);
+  }
+  return unclaimed;
+}
+
 void Director::handleTouchesBegan(const std::vector<TouchPoint>& points) {
   std::vector<Touch*> touches = touchesFor(points, kBegan);
   std::vector<RefPtr<Touch>> held(touches.begin(), touches.end());
-  deliverTouches(kBegan, touches);
+  std::vector<Touch*> unclaimed;
+  for (Touch* touch : touches) {
+    // A finger whose end we missed: its old claimer hears it was cancelled.
+    auto stale = claims_.find(touch->id());
+    if (stale != claims_.end()) {
+      Claim claim = stale->second;
+      claims_.erase(stale);
+      claim.claimer->claimedTouchCancelled(touch);
+    }
+    RefPtr<Scene> scene = runningScene_;
+    if (!scene || !offerToClaimers(scene.get(), touch)) unclaimed.push_back(touch);
+  }
+  deliverTouches(kBegan, unclaimed);
 }
 
 void Director::handleTouchesMoved(const std::vector<TouchPoint>& points) {
   std::vector<Touch*> touches = touchesFor(points, kMoved);
   std::vector<RefPtr<Touch>> held(touches.begin(), touches.end());
-  deliverTouches(kMoved, touches);
+  deliverTouches(kMoved, routeClaimed(touches, kMoved));
 }
 
 void Director::handleTouchesEnded(const std::vector<TouchPoint>& points) {
   std::vector<Touch*> touches = touchesFor(points, kEnded);
   std::vector<RefPtr<Touch>> held(touches.begin(), touches.end());
   for (const TouchPoint& p : points) touches_.erase(p.id);
-  deliverTouches(kEnded, touches);
+  deliverTouches(kEnded, routeClaimed(touches, kEnded));
 }
 
 void Director::handleTouchesCancelled(const std::vector<TouchPoint>& points) {
   std::vector<Touch*> touches = touchesFor(points, kCancelled);
   std::vector<RefPtr<Touch>> held(touches.begin(), touches.end());
   for (const TouchPoint& p : points) touches_.erase(p.id);
-  deliverTouches(kCancelled, touches);
+  deliverTouches(kCancelled, routeClaimed(touches, kCancelled));
 }
 
 }  // namespace engine

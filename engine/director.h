@@ -29,6 +29,7 @@ namespace engine {
 
 class Scene;
 class Touch;
+class TouchClaimer;
 class Layer;
 
 enum class ResolutionPolicy {
@@ -124,8 +125,11 @@ class Director {
   void setClearColor(const Color4B& color) { clearColor_ = color; }
   const Color4B& clearColor() const { return clearColor_; }
 
-  // Touches from the host, in frame pixels. Delivered to the touch-enabled
-  // layers of the running scene, top-most (last drawn) first.
+  // Touches from the host, in frame pixels. A finger going down is first
+  // offered to the TouchClaimer nodes of the running scene (top-most first,
+  // hidden subtrees skipped); the one that claims it alone gets its moves and
+  // its end. Other fingers go to every touch-enabled layer of the running
+  // scene, top-most (last drawn) first.
   void handleTouchesBegan(const std::vector<TouchPoint>& points);
   void handleTouchesMoved(const std::vector<TouchPoint>& points);
   void handleTouchesEnded(const std::vector<TouchPoint>& points);
@@ -149,6 +153,10 @@ class Director {
   void deliverTouches(int phase, const std::vector<Touch*>& touches);
   std::vector<Touch*> touchesFor(const std::vector<TouchPoint>& points, int phase);
   void collectTouchLayers(Node* node, std::vector<Layer*>& out) const;
+  // Offers a new finger to the claimers under `node`, top-most first.
+  bool offerToClaimers(Node* node, Touch* touch);
+  // Hands claimed fingers to their claimers; returns the others.
+  std::vector<Touch*> routeClaimed(const std::vector<Touch*>& touches, int phase);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
@@ -179,6 +187,11 @@ class Director {
   std::vector<std::string> pendingScreenshots_;
 
   std::map<intptr_t, RefPtr<Touch>> touches_;
+  struct Claim {
+    RefPtr<Node> node;
+    TouchClaimer* claimer = nullptr;
+  };
+  std::map<intptr_t, Claim> claims_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/layer.h"
 #include "engine/scene.h"
 #include "engine/touch.h"
+#include "engine/touch_claimer.h"
 #include "engine_test_support.h"
 
 using namespace engine;
@@ -197,6 +198,72 @@ TEST(DirectorWindow, OpensOnTheDummyVideoDriver) {
   EXPECT_EQ(Director::instance().frameSize(), Size(320, 200));
   Director::instance().stepFrame();
   Director::reset();
+}
+
+}  // namespace
+
+namespace {
+
+// A node that takes fingers landing inside its box when `willing`.
+class Grabber : public Node, public TouchClaimer {
+ public:
+  static Grabber* create(std::vector<std::string>* log, const std::string& name) {
+    auto* g = createAutoreleased<Grabber>([](Grabber* g) { return g->init(); });
+    g->log_ = log;
+    g->setName(name);
+    g->setContentSize({100, 100});
+    return g;
+  }
+  bool claimTouchBegan(Touch* touch) override {
+    log_->push_back(name() + " offered");
+    return willing && boundingBox().contains(touch->location());
+  }
+  void claimedTouchMoved(Touch*) override { log_->push_back(name() + " moved"); }
+  void claimedTouchEnded(Touch*) override { log_->push_back(name() + " ended"); }
+  void claimedTouchCancelled(Touch*) override { log_->push_back(name() + " cancelled"); }
+  bool willing = true;
+
+ private:
+  std::vector<std::string>* log_ = nullptr;
+};
+
+TEST_F(DirectorTest, AClaimedFingerGoesOnlyToItsClaimer) {
+  TouchLog* layer = TouchLog::create("layer", &events_);
+  scene_->addChild(layer);
+  Grabber* low = Grabber::create(&events_, "low");
+  Grabber* high = Grabber::create(&events_, "high");
+  layer->addChild(low, 0);
+  layer->addChild(high, 1);
+  // Pixel (100, 540) is design (50, 270) in view = engine (50, 50): inside both.
+  director().handleTouchesBegan({{1, 100, 540}});
+  director().handleTouchesMoved({{1, 110, 540}});
+  director().handleTouchesEnded({{1, 110, 540}});
+  EXPECT_EQ(events_, (std::vector<std::string>{"high offered", "high moved", "high ended"}));
+}
+
+TEST_F(DirectorTest, UnclaimedAndHiddenFallThroughToLayers) {
+  TouchLog* layer = TouchLog::create("layer", &events_);
+  scene_->addChild(layer);
+  Grabber* shy = Grabber::create(&events_, "shy");
+  shy->willing = false;
+  layer->addChild(shy, 1);
+  Node* hidden = Node::create();
+  hidden->setVisible(false);
+  hidden->addChild(Grabber::create(&events_, "hidden"));
+  layer->addChild(hidden, 2);
+  director().handleTouchesBegan({{1, 100, 540}, {2, 900, 40}});
+  EXPECT_EQ(events_, (std::vector<std::string>{"shy offered", "shy offered", "layer began 2"}));
+}
+
+TEST_F(DirectorTest, ClaimedAndFreeFingersSplitInOneEvent) {
+  TouchLog* layer = TouchLog::create("layer", &events_);
+  scene_->addChild(layer);
+  scene_->addChild(Grabber::create(&events_, "button"), 1);
+  director().handleTouchesBegan({{1, 100, 540}, {2, 900, 40}});
+  director().handleTouchesMoved({{1, 101, 540}, {2, 901, 40}});
+  director().handleTouchesCancelled({{1, 101, 540}, {2, 901, 40}});
+  EXPECT_EQ(events_, (std::vector<std::string>{"button offered", "button offered", "layer began 1", "button moved",
+                                               "layer moved 1", "button cancelled", "layer cancelled 1"}));
 }
 
 }  // namespace
