@@ -34,6 +34,7 @@ Scheduler::Entry* Scheduler::find(Ref* target, const std::string& key) const {
 
 void Scheduler::add(std::unique_ptr<Entry> entry) {
   byKey_[{entry->target, entry->key}] = entry.get();
+  ++entriesOfTarget_[entry->target];
   (entry->perFrame ? updates_ : timers_).push_back(std::move(entry));
 }
 
@@ -41,6 +42,8 @@ void Scheduler::remove(Entry* entry) {
   if (entry->removed) return;
   entry->removed = true;
   byKey_.erase({entry->target, entry->key});
+  auto count = entriesOfTarget_.find(entry->target);
+  if (count != entriesOfTarget_.end() && --count->second == 0) entriesOfTarget_.erase(count);
   // The callback may be the one running now, and removing many entries one
   // by one must stay cheap: dead entries are swept after the next frame.
   needsCompact_ = true;
@@ -110,6 +113,9 @@ void Scheduler::unschedule(Ref* target, const std::string& key) {
 }
 
 void Scheduler::unscheduleAllForTarget(Ref* target) {
+  pausedTargets_.erase(target);
+  // Most nodes that die never scheduled anything.
+  if (entriesOfTarget_.count(target) == 0) return;
   for (auto* list : {&updates_, &timers_}) {
     for (auto& entry : *list) {
       if (entry->target == target && !entry->removed) remove(entry.get());

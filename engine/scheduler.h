@@ -73,6 +73,7 @@ class Scheduler {
   std::vector<std::unique_ptr<Entry>> updates_;
   std::vector<std::unique_ptr<Entry>> timers_;
   std::unordered_map<std::pair<Ref*, std::string>, Entry*, KeyHash> byKey_;
+  std::unordered_map<Ref*, size_t> entriesOfTarget_;
   std::unordered_set<Ref*> pausedTargets_;
   int64_t elapsedTicks_ = 0;
   int updating_ = 0;

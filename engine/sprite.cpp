@@ -110,6 +110,7 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
 void Sprite::setTexture(Texture* texture) {
   texture_ = texture;
   frame_ = nullptr;
+  density_ = texture ? texture->pixelsPerPoint() : 1;
   if (texture && rect_.isEmpty()) {
     setTextureRect(Rect(Vec2(), texture->contentSize()));
   } else {

@@ -187,6 +187,19 @@ TEST_F(Atlas, SpriteKeepsItsFrameWhenTheNewNameIsUnknown) {
   EXPECT_EQ(sprite->contentSize(), Size(8, 16));
 }
 
+TEST_F(Atlas, AtlasAtTwoPixelsPerPointMakesSpritesHalfAsLarge) {
+  std::string plist = format2();
+  plist.replace(plist.find("<key>format</key>"), 0, "<key>pixelsPerPoint</key><real>2</real>");
+  enginetest::writeFile(dir_ + "dense.plist", plist);
+  ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile(dir_ + "dense.plist"));
+  Sprite* trim = Sprite::createWithSpriteFrameName("trim.png");
+  EXPECT_EQ(trim->contentSize(), Size(10, 10));
+  Vec2 corners[4];
+  trim->quadCorners(corners);
+  EXPECT_EQ(corners[0], Vec2(2, 0.5f));
+  EXPECT_EQ(corners[3], Vec2(10, 8.5f));
+}
+
 TEST(Plist, NumberPairsAndRectanglesParseStrictly) {
   std::vector<float> n;
   EXPECT_TRUE(parsePlistNumbers("{{1,2},{3.5,4}}", n));
