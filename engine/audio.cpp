@@ -29,7 +29,10 @@ Audio& Audio::instance() {
   return audio;
 }
 
-Audio::~Audio() { close(); }
+// At exit SDL may already be shut down; then there is nothing left to close.
+Audio::~Audio() {
+  if (SDL_WasInit(SDL_INIT_AUDIO)) close();
+}
 
 void Audio::reset() {
   Audio& a = instance();

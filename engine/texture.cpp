@@ -10,9 +10,10 @@ namespace engine {
 
 namespace {
 
+// Never destroyed: textures held by other statics die at exit after it would.
 std::unordered_set<Texture*>& liveTextures() {
-  static std::unordered_set<Texture*> textures;
-  return textures;
+  static auto* textures = new std::unordered_set<Texture*>();
+  return *textures;
 }
 
 SDL_Renderer*& deviceRenderer() {
