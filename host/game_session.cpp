@@ -50,6 +50,10 @@ constexpr double kMaxFrameSeconds = 0.25;
 GameSession::GameSession(HostOptions options) : options_(std::move(options)) {}
 
 GameSession::~GameSession() {
+  // The game's own exit first (menu buttons, atlases, units, armies, memory
+  // blocks), then the engine; the layer table only borrows the layers.
+  if (started_) ExitZorvStage();
+  InitLayerAll();
   SetPlatformServices(nullptr);
   engine::Director::reset();
   engine::Audio::reset();
@@ -119,6 +123,7 @@ bool GameSession::setUp(std::string& error) {
     error = "the game failed to start";
     return false;
   }
+  started_ = true;
   nextScreenshot_ = options_.screenshotEvery;
   return true;
 }

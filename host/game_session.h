@@ -38,6 +38,7 @@ class GameSession {
   std::vector<ScriptEvent> script_;
   size_t nextEvent_ = 0;
   double nextScreenshot_ = 0;
+  bool started_ = false;
   bool background_ = false;
   double idleSeconds_ = 0;
 };

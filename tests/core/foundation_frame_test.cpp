@@ -122,6 +122,8 @@ TEST(FoundationFrame, TwelveLayersCameraAndClocksOnTheVirtualClock) {
   EXPECT_GT(bar.b, 100);
   SDL_FreeSurface(frame);
 
+  // The layer table does not own its layers: forget them before they go.
+  InitLayerAll();
   engine::Director::reset();
   engine::Audio::reset();
   std::system(("rm -rf " + data).c_str());

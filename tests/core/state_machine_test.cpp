@@ -27,6 +27,7 @@ class StateMachine : public ::testing::Test {
  protected:
   void SetUp() override {
     calls.clear();
+    InitLayerAll();
     SetPlatformServices(&platform);
     InitGameStateFunc();
     pInitState[0] = InitA;

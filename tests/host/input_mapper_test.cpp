@@ -34,6 +34,7 @@ class Input : public ::testing::Test {
     InitLCamSize(0, 480, 320, 960, 640);
   }
   void TearDown() override {
+    InitLayerAll();
     engine::Director::reset();
     engine::Audio::reset();
     std::system(("rm -rf " + data).c_str());
