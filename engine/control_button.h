@@ -34,8 +34,8 @@ class ControlButton : public Node, public TouchClaimer {
   // Picture tint while pressed, when there is no highlighted frame.
   void setHighlightTint(const Color3B& tint) { highlightTint_ = tint; refreshLook(); }
 
-  // The title in its normal state. A ".fnt" font makes a bitmap-font title,
-  // any other a TrueType one; without a font the title is not shown.
+  // The title in its normal state, centred. A ".fnt" font makes a bitmap-font
+  // title, any other a TrueType one (no font: the engine's fallback fonts).
   void setTitle(const std::string& title);
   const std::string& title() const { return title_; }
   void setTitleFont(const std::string& font, float size);
@@ -75,6 +75,7 @@ class ControlButton : public Node, public TouchClaimer {
   Sprite* background_ = nullptr;  // child
   Node* titleLabel_ = nullptr;    // child
   std::string normalFrame_, highlightedFrame_, disabledFrame_;
+  std::string shownFrame_;  // the frame the picture shows now
   std::string title_, titleFont_;
   float titleFontSize_ = 12;
   Color3B titleColor_ = Color3B::white();

@@ -85,7 +85,7 @@ class AnimationManager : public Ref {
   void applyValue(Node* node, SceneProperty property, const SceneValue& value);
   void applyBetween(Node* node, SceneProperty property, const SceneKeyframe& a, const SceneKeyframe& b, float t);
   Size parentSizeOf(Node* node) const;
-  bool fireCallbacksUpTo(const SceneTimeline& timeline, double t, bool inclusiveEnd);
+  bool fireCallbacksUpTo(const SceneTimeline& timeline, double t);
   void finish();
   void schedule();
   void unschedule();
@@ -101,9 +101,7 @@ class AnimationManager : public Ref {
   int running_ = kNoTimeline;
   double elapsed_ = 0;
   uint32_t nextCallback_ = 0;  // the first callback of the running timeline not yet fired
-  bool started_ = false;       // the running timeline has had its first step
   unsigned generation_ = 0;    // changes whenever a timeline starts or stops
-  bool scheduled_ = false;
   AnimationManagerDelegate* delegate_ = nullptr;
   std::string lastCompleted_;
 };

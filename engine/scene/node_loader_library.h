@@ -23,8 +23,6 @@ class NodeLoaderLibrary {
   void unregisterLoader(const std::string& className);
   // Null when the name is unknown.
   NodeLoader* loaderFor(const std::string& className) const;
-  // The registered loader for the record's class, else the kind's default.
-  NodeLoader* loaderForRecord(const SceneDocument& document, const SceneNodeRecord& record) const;
   size_t size() const { return loaders_.size(); }
 
  private:

@@ -420,6 +420,7 @@ bool readNodes(ByteReader& r, Decoder& d) {
       }
       node.set(p);
     }
+    if (i == 0 && node.kind == SceneNodeKind::File) return d.fail("the root is a nested file");
     if (node.kind == SceneNodeKind::File && !node.has(SceneProperty::File)) {
       return d.fail("node " + std::to_string(i) + ": nested file node without a file");
     }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,10 @@ struct SceneDocument {
   std::vector<SceneTrack> tracks;
   std::vector<SceneKeyframe> keyframes;
   std::vector<SceneCallback> callbacks;
+
+  // Faults of this file a reader has logged already: hundreds of instances
+  // built from one document report each fault once.
+  mutable std::set<std::string> reportedFaults;
 
   // Derived after reading (finishSceneDocument).
   std::vector<uint32_t> animatedNodes;  // node index of every slot

@@ -18,8 +18,10 @@
 // that target; a name nobody resolves is logged once per file and stays
 // unbound. Member variables go the same way through MemberVariableAssigner.
 //
-// A damaged file, a missing file, or a nested file that cannot be built gives
-// null and one log line ">> Fail! scene file <name>: <what>".
+// A damaged or missing file gives null and one log line ">> Fail! scene file
+// <name>: <what>". A nested file that cannot be built (missing, damaged, more
+// than kSceneMaxNesting deep, or including itself) leaves an empty node in its
+// place, with the log line, so the screen around it still works.
 
 #include <memory>
 #include <string>

@@ -1,0 +1,78 @@
+#include "engine/scene/node_loader.h"
+
+#include "engine/control_button.h"
+#include "engine/label_bmfont.h"
+#include "engine/label_ttf.h"
+#include "engine/layer.h"
+#include "engine/layer_color.h"
+#include "engine/node.h"
+#include "engine/sprite.h"
+
+namespace engine {
+
+namespace {
+
+TextHAlignment hAlignmentOf(uint8_t v) { return v == 0 ? TextHAlignment::Left : v == 2 ? TextHAlignment::Right : TextHAlignment::Center; }
+TextVAlignment vAlignmentOf(uint8_t v) { return v == 1 ? TextVAlignment::Center : v == 2 ? TextVAlignment::Bottom : TextVAlignment::Top; }
+
+class PlainNodeLoader : public NodeLoader {
+ public:
+  Node* createNode(const SceneDocument&, const SceneNodeRecord&) override { return Node::create(); }
+};
+
+class LayerLoader : public NodeLoader {
+ public:
+  Node* createNode(const SceneDocument&, const SceneNodeRecord&) override { return Layer::create(); }
+};
+
+class ColorLayerLoader : public NodeLoader {
+ public:
+  Node* createNode(const SceneDocument&, const SceneNodeRecord& r) override {
+    return LayerColor::create(Color4B(r.color.r, r.color.g, r.color.b, r.opacity), 0, 0);
+  }
+};
+
+class SpriteLoader : public NodeLoader {
+ public:
+  Node* createNode(const SceneDocument&, const SceneNodeRecord&) override { return Sprite::create(); }
+};
+
+// Empty text: the reader sets the text last, so the label lays out once.
+class BMFontLabelLoader : public NodeLoader {
+ public:
+  Node* createNode(const SceneDocument& doc, const SceneNodeRecord& r) override {
+    const std::string& font = doc.string(r.font);
+    if (!font.empty()) {
+      if (LabelBMFont* label = LabelBMFont::create("", font, r.wrapWidth, hAlignmentOf(r.hAlign))) return label;
+    }
+    // A missing font leaves a label that shows nothing rather than no screen;
+    // the reader logs it.
+    return createAutoreleased<LabelBMFont>([](LabelBMFont* l) { return l->init(); });
+  }
+};
+
+class TTFLabelLoader : public NodeLoader {
+ public:
+  Node* createNode(const SceneDocument& doc, const SceneNodeRecord& r) override {
+    return LabelTTF::create("", doc.string(r.font), r.fontSize, Size(), hAlignmentOf(r.hAlign), vAlignmentOf(r.vAlign));
+  }
+};
+
+class ButtonLoader : public NodeLoader {
+ public:
+  Node* createNode(const SceneDocument&, const SceneNodeRecord&) override { return ControlButton::create(); }
+};
+
+}  // namespace
+
+std::shared_ptr<NodeLoader> defaultNodeLoader(SceneNodeKind kind) {
+  static const std::shared_ptr<NodeLoader> kLoaders[kSceneNodeKindCount] = {
+      std::make_shared<PlainNodeLoader>(), std::make_shared<LayerLoader>(),
+      std::make_shared<ColorLayerLoader>(), std::make_shared<SpriteLoader>(),
+      std::make_shared<BMFontLabelLoader>(), std::make_shared<TTFLabelLoader>(),
+      std::make_shared<ButtonLoader>(), nullptr};
+  unsigned i = static_cast<unsigned>(kind);
+  return i < kSceneNodeKindCount ? kLoaders[i] : nullptr;
+}
+
+}  // namespace engine
