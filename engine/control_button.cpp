@@ -1,5 +1,6 @@
 #include "engine/control_button.h"
 
+#include "engine/font_fallback.h"
 #include "engine/label_bmfont.h"
 #include "engine/label_ttf.h"
 #include "engine/log.h"
@@ -104,7 +105,10 @@ void ControlButton::rebuildTitle() {
     }
   }
   if (!label) {
-    LabelTTF* ttf = LabelTTF::create(title_, endsWith(titleFont_, ".fnt") ? std::string() : titleFont_, titleFontSize_);
+    // Without a TrueType font of its own the title takes the first fallback font.
+    std::string font = endsWith(titleFont_, ".fnt") ? std::string() : titleFont_;
+    if (font.empty() && !FontFallback::fallbacks().empty()) font = FontFallback::fallbacks().front();
+    LabelTTF* ttf = LabelTTF::create(title_, font, titleFontSize_);
     if (!ttf) return;
     ttf->setFontColor(titleColor_);
     label = ttf;

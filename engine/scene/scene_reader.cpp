@@ -289,7 +289,7 @@ SceneHandler SceneReader::resolve(Build& build, SceneTarget target, SceneSelecto
   if (!handler && resolver_ && resolver_ != own) handler = ask(resolver_);
   if (!handler) {
     std::string bound = target == SceneTarget::Owner ? "the owner"
-                        : build.depth > 0          ? "the root of this nested file, not the outer root"
+                        : build.depth > 0          ? "the root of this nested file (not the outer root)"
                                                    : "the root";
     logOnce(*build.doc, build.name, std::string(what) + " \"" + name + "\" bound to " + bound + " is not resolved");
   }
