@@ -66,22 +66,8 @@ void UpdateBackupSaveData() {}
 void UpdateRestoreSaveData() {}
 int TouchOption() { return 0; }
 
-void InitMenuButtonAll() {}
-void M_RemoveAllMenuButton() {}
-void FreeMenuButtonAll() {}
-MenuButton* M_TouchMenuButton() { return nullptr; }
-int M_GetMenuButtonKey(MenuButton*) { return -1; }
-void M_FillScreen(int, int) {}
 
-void M_UpdateFX() {}
-void M_RemoveFX() {}
-int TouchTalk() { return 0; }
-int TouchTalkSelect() { return 0; }
-int TouchSelect() { return 0; }
-int OpenAlarmToast(const char*, int) { return 0; }
-void OpenAlarmBanner(const char*) {}
-int OpenTalk(const char*, int) { return 0; }
-int OpenTalkSelect(const char*, const char*, const char*, void (*)(), void (*)()) { return 0; }
-int OpenSelect(const char*, const char*, const char*, void (*)(), void (*)()) { return 0; }
-void SendPlayLog(const char*, int, int, int, int, float, int, const char*, const char*) {}
+const char* GetItemName(int) { return ""; }
+const char* GetItemPriceString(int) { return ""; }
+void OpenBuyCashItem(int, void (*)()) {}
 

@@ -75,29 +75,19 @@ void UpdateBackupSaveData();
 void UpdateRestoreSaveData();
 int TouchOption();
 
-// Menu buttons and shapes.
-class MenuButton;
-void InitMenuButtonAll();
-void M_RemoveAllMenuButton();
-void FreeMenuButtonAll();
-MenuButton* M_TouchMenuButton();
-int M_GetMenuButtonKey(MenuButton* button);
-void M_FillScreen(int layer, int alpha);
+// Menu buttons and shapes: built (presentation/menu_button.h, shapes.h).
+#include "presentation/menu_button.h"
+#include "presentation/shapes.h"
 
-// Effects and dialogs.
-void M_UpdateFX();
-void M_RemoveFX();
-int TouchTalk();
-int TouchTalkSelect();
-int TouchSelect();
-int OpenAlarmToast(const char* text, int unused = 0);
-void OpenAlarmBanner(const char* text);
-int OpenTalk(const char* text, int unused = 0);
-int OpenTalkSelect(const char* text, const char* firstLabel, const char* secondLabel, void (*first)(),
-                   void (*second)());
-int OpenSelect(const char* text, const char* unused1, const char* unused2, void (*yes)(), void (*no)());
-void SendPlayLog(const char* category, int stageIndex, int goldChange, int foodChange, int crystalChange,
-                 float value, int extra, const char* reason, const char* detail);
+// Effects, dialogs and the play log: built (presentation/fx.h, dialogs.h, play_log.h).
+#include "presentation/dialogs.h"
+#include "presentation/fx.h"
+#include "presentation/play_log.h"
+
+// Items and the store, for the cash-item confirmation (items later).
+const char* GetItemName(int itemId);
+const char* GetItemPriceString(int itemId);
+void OpenBuyCashItem(int itemId, void (*onSuccess)());
 
 // World: economy, armies, map data, save file (built: their headers).
 #include "world/castle_rule.h"

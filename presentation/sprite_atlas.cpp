@@ -9,3 +9,9 @@ void M_AddSpriteFramesWithFile(const char* plist) {
 void M_RemoveSpriteFramesWithFile(const char* plist) {
   if (plist) engine::SpriteFrameCache::instance().removeSpriteFramesFromFile(plist);
 }
+
+int M_LoadGameUIFrames() {
+  auto& cache = engine::SpriteFrameCache::instance();
+  if (cache.hasSpriteFrame("gameui/rect.png")) return 1;
+  return cache.addSpriteFramesWithFile("gameui.plist") && cache.hasSpriteFrame("gameui/rect.png") ? 1 : 0;
+}

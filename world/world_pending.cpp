@@ -16,7 +16,6 @@ void UpdateCastleTrain() {}
 void UpdateTroopResearch() {}
 void UpdateMagicResearch() {}
 
-void M_AddFX(const char*, float, float) {}
 
 UnitCard* InsertUnitCardInMyCardDeck(int, int) { return nullptr; }
 int IsUnitCardInMyCardDeck(int) { return 0; }

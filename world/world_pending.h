@@ -48,8 +48,8 @@ void UpdateCastleTrain();
 void UpdateTroopResearch();
 void UpdateMagicResearch();
 
-// Effects.
-void M_AddFX(const char* name, float x, float y);
+// Effects: built (presentation/fx.h).
+#include "presentation/fx.h"
 
 // Card deck.
 UnitCard* InsertUnitCardInMyCardDeck(int unitType, int value);
