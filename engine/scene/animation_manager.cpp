@@ -44,6 +44,7 @@ AnimationManager* AnimationManager::create(std::shared_ptr<const SceneDocument> 
   manager->handlers_.resize(document->callbacks.size());
   manager->document_ = std::move(document);
   manager->fileName_ = fileName;
+  manager->logContext_ = "scene file " + fileName;
   manager->root_ = root;
   manager->rootContainerSize_ = rootContainerSize;
   manager->autorelease();
@@ -149,7 +150,7 @@ void AnimationManager::applyValue(Node* node, SceneProperty property, const Scen
     case SceneProperty::Visible: node->setVisible(v.byte != 0); break;
     case SceneProperty::Frame:
       if (Sprite* sprite = dynamic_cast<Sprite*>(node)) {
-        setSceneSpriteFrame(sprite, document_->string(v.string), "scene file " + fileName_);
+        setSceneSpriteFrame(sprite, document_->string(v.string), logContext_);
       }
       break;
     default: break;

@@ -92,6 +92,7 @@ class AnimationManager : public Ref {
 
   std::shared_ptr<const SceneDocument> document_;
   std::string fileName_;
+  std::string logContext_;  // "scene file <name>"
   Node* root_ = nullptr;  // owns this manager
   Size rootContainerSize_;
   std::vector<Node*> nodes_;          // per slot

@@ -1,6 +1,7 @@
 #include "engine/scene/node_loader.h"
 
 #include "engine/control_button.h"
+#include "engine/file_utils.h"
 #include "engine/label_bmfont.h"
 #include "engine/label_ttf.h"
 #include "engine/layer.h"
@@ -14,6 +15,13 @@ namespace {
 
 TextHAlignment hAlignmentOf(uint8_t v) { return v == 0 ? TextHAlignment::Left : v == 2 ? TextHAlignment::Right : TextHAlignment::Center; }
 TextVAlignment vAlignmentOf(uint8_t v) { return v == 1 ? TextVAlignment::Center : v == 2 ? TextVAlignment::Bottom : TextVAlignment::Top; }
+
+// Fonts of scene files are packaged assets; anything else is left to the
+// fallback fonts (the reader logs it).
+std::string fontOf(const SceneDocument& doc, const SceneNodeRecord& r) {
+  const std::string& font = doc.string(r.font);
+  return FileUtils::isSafeRelativeName(font) ? font : std::string();
+}
 
 class PlainNodeLoader : public NodeLoader {
  public:
@@ -41,7 +49,7 @@ class SpriteLoader : public NodeLoader {
 class BMFontLabelLoader : public NodeLoader {
  public:
   Node* createNode(const SceneDocument& doc, const SceneNodeRecord& r) override {
-    const std::string& font = doc.string(r.font);
+    const std::string font = fontOf(doc, r);
     if (!font.empty()) {
       if (LabelBMFont* label = LabelBMFont::create("", font, r.wrapWidth, hAlignmentOf(r.hAlign))) return label;
     }
@@ -54,7 +62,7 @@ class BMFontLabelLoader : public NodeLoader {
 class TTFLabelLoader : public NodeLoader {
  public:
   Node* createNode(const SceneDocument& doc, const SceneNodeRecord& r) override {
-    return LabelTTF::create("", doc.string(r.font), r.fontSize, Size(), hAlignmentOf(r.hAlign), vAlignmentOf(r.vAlign));
+    return LabelTTF::create("", fontOf(doc, r), r.fontSize, Size(), hAlignmentOf(r.hAlign), vAlignmentOf(r.vAlign));
   }
 };
 

@@ -1,5 +1,6 @@
 #include "engine/scene/scene_frames.h"
 
+#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
@@ -10,7 +11,16 @@ namespace engine {
 bool setSceneSpriteFrame(Sprite* sprite, const std::string& name, const std::string& context) {
   if (!sprite || name.empty()) return false;
   SpriteFrameCache& frames = SpriteFrameCache::instance();
-  if (frames.hasSpriteFrame(name)) return sprite->setSpriteFrame(name);
+  if (frames.hasSpriteFrame(name)) {
+    SpriteFrame* frame = frames.spriteFrameByName(name);
+    if (!sprite->isFrameDisplayed(frame)) sprite->setSpriteFrame(frame);
+    return true;
+  }
+  // Pictures of scene files are packaged assets, never absolute paths.
+  if (!FileUtils::isSafeRelativeName(name)) {
+    log(">> Fail! %s: \"%s\" is not a packaged picture name", context.c_str(), name.c_str());
+    return false;
+  }
   if (Texture* texture = TextureCache::instance().addImage(name)) {
     sprite->setTexture(texture);
     sprite->setTextureRect(Rect(Vec2(), texture->contentSize()));

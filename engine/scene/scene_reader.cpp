@@ -4,6 +4,7 @@
 
 #include "engine/control_button.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/label_bmfont.h"
 #include "engine/label_ttf.h"
 #include "engine/layer_color.h"
@@ -21,6 +22,13 @@ namespace {
 // logged the first time only.
 void logOnce(const SceneDocument& doc, const std::string& fileName, const std::string& what) {
   if (doc.reportedFaults.insert(what).second) log(">> Fail! scene file %s: %s", fileName.c_str(), what.c_str());
+}
+
+// Scene files name packaged assets only: never an absolute path or "..".
+bool packagedName(const SceneDocument& doc, const std::string& fileName, const std::string& name, const char* what) {
+  if (FileUtils::isSafeRelativeName(name)) return true;
+  logOnce(doc, fileName, std::string(what) + " \"" + name + "\" is not a packaged asset name; ignored");
+  return false;
 }
 
 TextHAlignment hAlignmentOf(uint8_t v) {
@@ -56,6 +64,7 @@ SceneCustomValue customValueOf(const SceneDocument& doc, const SceneCustomProper
 struct SceneReader::Build {
   std::shared_ptr<const SceneDocument> doc;
   std::string name;
+  std::string context;  // "scene file <name>", for log lines
   int depth = 0;
   std::vector<std::string>* openFiles = nullptr;
   Node* root = nullptr;
@@ -103,12 +112,14 @@ Node* SceneReader::buildFile(std::shared_ptr<const SceneDocument> document, cons
   const SceneDocument& doc = *document;
   for (uint32_t atlas : doc.atlases) {
     const std::string& plist = doc.string(atlas);
+    if (!packagedName(doc, name, plist, "atlas")) continue;
     if (!SpriteFrameCache::instance().addSpriteFramesWithFile(plist)) logOnce(doc, name, "atlas \"" + plist + "\" cannot be loaded");
   }
 
   Build build;
   build.doc = document;
   build.name = name;
+  build.context = "scene file " + name;
   build.depth = depth;
   build.openFiles = &openFiles;
   build.instances.assign(doc.nodes.size(), nullptr);
@@ -146,6 +157,7 @@ Node* SceneReader::buildNode(Build& build, uint32_t index, const Size& parentSiz
     std::shared_ptr<const SceneDocument> nestedDoc;
     if (std::find(build.openFiles->begin(), build.openFiles->end(), nested) != build.openFiles->end()) {
       logOnce(*build.doc, build.name, "nested file \"" + nested + "\" includes itself; left empty");
+    } else if (!packagedName(doc, build.name, nested, "nested file")) {
     } else if (build.depth + 1 >= kSceneMaxNesting) {
       logOnce(*build.doc, build.name, "nested files deeper than " + std::to_string(kSceneMaxNesting) + "; \"" + nested + "\" left empty");
     } else {
@@ -197,11 +209,12 @@ Node* SceneReader::buildNode(Build& build, uint32_t index, const Size& parentSiz
 // (and a nested file's root its own values).
 bool SceneReader::applyProperties(Build& build, Node* node, const SceneNodeRecord& r, const Size& parentSize) {
   const SceneDocument& doc = *build.doc;
-  const std::string context = "scene file " + build.name;
   Sprite* sprite = dynamic_cast<Sprite*>(node);
   ControlButton* button = dynamic_cast<ControlButton*>(node);
   LabelTTF* ttf = dynamic_cast<LabelTTF*>(node);
   LabelBMFont* bmfont = dynamic_cast<LabelBMFont*>(node);
+
+  const bool hasFont = r.has(SceneProperty::Font) && packagedName(doc, build.name, doc.string(r.font), "font");
 
   if (r.has(SceneProperty::Tag)) node->setTag(r.tag);
   if (r.has(SceneProperty::Name)) node->setName(doc.string(r.name));
@@ -211,13 +224,13 @@ bool SceneReader::applyProperties(Build& build, Node* node, const SceneNodeRecor
     if (button) {
       if (!button->setNormalFrame(doc.string(r.frame))) logOnce(*build.doc, build.name, "no frame or image \"" + doc.string(r.frame) + "\"");
     } else if (sprite && !ttf) {
-      setSceneSpriteFrame(sprite, doc.string(r.frame), context);
+      setSceneSpriteFrame(sprite, doc.string(r.frame), build.context);
     }
   }
   if (button) {
     if (r.has(SceneProperty::HighlightedFrame)) button->setHighlightedFrame(doc.string(r.highlightedFrame));
     if (r.has(SceneProperty::DisabledFrame)) button->setDisabledFrame(doc.string(r.disabledFrame));
-    if (r.has(SceneProperty::Font)) button->setTitleFont(doc.string(r.font), r.fontSize);
+    if (hasFont) button->setTitleFont(doc.string(r.font), r.fontSize);
     if (r.has(SceneProperty::FontColor)) button->setTitleColor({r.fontColor.r, r.fontColor.g, r.fontColor.b});
     if (r.has(SceneProperty::Text)) button->setTitle(doc.string(r.text));
     if (r.has(SceneProperty::Enabled)) button->setEnabled(r.enabled);
@@ -234,7 +247,7 @@ bool SceneReader::applyProperties(Build& build, Node* node, const SceneNodeRecor
   }
   if (ttf) {
     // The text last: every other setter on an empty label is cheap.
-    if (r.has(SceneProperty::Font)) ttf->setFontName(doc.string(r.font));
+    if (hasFont) ttf->setFontName(doc.string(r.font));
     if (r.has(SceneProperty::FontSize)) ttf->setFontSize(r.fontSize);
     if (r.has(SceneProperty::Dimensions)) ttf->setDimensions(resolveSceneSize(r.dimensions, parentSize));
     if (r.has(SceneProperty::HAlign)) ttf->setHorizontalAlignment(hAlignmentOf(r.hAlign));
@@ -243,7 +256,7 @@ bool SceneReader::applyProperties(Build& build, Node* node, const SceneNodeRecor
     if (r.has(SceneProperty::Text)) ttf->setString(doc.string(r.text));
   }
   if (bmfont) {
-    if (r.has(SceneProperty::Font) && !bmfont->configuration()) {
+    if (hasFont && !bmfont->configuration()) {
       logOnce(*build.doc, build.name, "bitmap font \"" + doc.string(r.font) + "\" cannot be loaded; its label stays empty");
     }
     if (r.has(SceneProperty::WrapWidth) && bmfont->width() != r.wrapWidth) bmfont->setWidth(r.wrapWidth);

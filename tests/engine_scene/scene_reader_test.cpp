@@ -176,3 +176,20 @@ TEST_F(SceneReaderTest, TheAutoPlayTimelineStartsAtLoad) {
   EXPECT_EQ(AnimationManager::of(root)->runningSequenceName(), "Default");
   EXPECT_EQ(root->getChildByTag(1)->opacity(), 0);
 }
+
+TEST_F(SceneReaderTest, NamesOutsideThePackagedTreeAreIgnored) {
+  SceneDocument doc = smallDocument();
+  doc.nodes[2].kind = SceneNodeKind::File;
+  doc.nodes[2].file = addString(doc, "../../etc/secret.ccbi");
+  doc.nodes[2].set(SceneProperty::File);
+  doc.nodes[1].frame = addString(doc, "/etc/passwd");
+  doc.nodes[1].set(SceneProperty::Frame);
+  SceneReader reader;
+  Node* root = read(doc, reader);
+  ASSERT_NE(root, nullptr);
+  Node* placeholder = root->getChildByTag(2);
+  ASSERT_NE(placeholder, nullptr);
+  EXPECT_EQ(placeholder->childCount(), 0u);
+  EXPECT_TRUE(logged("nested file \"../../etc/secret.ccbi\" is not a packaged asset name; ignored"));
+  EXPECT_TRUE(logged("\"/etc/passwd\" is not a packaged picture name"));
+}

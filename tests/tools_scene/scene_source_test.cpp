@@ -125,6 +125,9 @@ TEST(SceneSource, FaultsNameTheirLineColumnAndPointer) {
       {"{\"root\": {\"opacity\": 300}}", "opacity is 0 to 255", 1, 22},
       {"{\"timelines\": [{\"name\": \"a\", \"duration\": 1}], \"root\": {\"timelines\": {\"a\": {\"rotation\": [[0, 1, \"wobble\"]]}}}}",
        "ease \"wobble\" is not one of", 1, 96},
+      {"{\"root\": {\"children\": [{\"kind\": \"file\", \"file\": \"../secret.ccbi\"}]}}",
+       "\"../secret.ccbi\" is not a packaged asset name", 1, 49},
+      {"{\"root\": {\"kind\": \"sprite\", \"frame\": \"/etc/x.png\"}}", "\"/etc/x.png\" is not a packaged asset name", 1, 38},
       {"[1, 2]", "a scene source is a JSON object", 1, 1},
       {"{}", "the scene has no \"root\" node", 1, 1},
   };

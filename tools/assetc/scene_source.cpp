@@ -423,6 +423,20 @@ class Compiler {
     return !j.contains("target") || target(j["target"], pointer + "/target", where);
   }
 
+  // Files a scene names are packaged assets: relative, without "..".
+  bool packagedName(const std::string& pointer, const std::string& s) {
+    bool ok = !s.empty() && s[0] != '/' && s.find('\\') == std::string::npos;
+    size_t start = 0;
+    while (ok && start <= s.size()) {
+      size_t end = s.find('/', start);
+      if (end == std::string::npos) end = s.size();
+      ok = !(end - start == 2 && s.compare(start, 2, "..") == 0);
+      start = end + 1;
+    }
+    if (!ok) error(pointer, inQuotes(s) + " is not a packaged asset name (relative, without \"..\")");
+    return ok;
+  }
+
   // The document.
 
   void atlases(const json& j) {
@@ -433,7 +447,7 @@ class Compiler {
     for (size_t i = 0; i < j.size(); ++i) {
       const std::string p = "/atlases/" + std::to_string(i);
       std::string s;
-      if (!nonEmptyText(j[i], p, s)) continue;
+      if (!nonEmptyText(j[i], p, s) || !packagedName(p, s)) continue;
       if (s.size() < 6 || s.compare(s.size() - 6, 6, ".plist") != 0) error(p, inQuotes(s) + " is not a \".plist\" atlas");
       doc_.atlases.push_back(intern(s, p));
     }
@@ -672,7 +686,7 @@ class Compiler {
 
   void frameName(const json& j, const std::string& pointer, uint32_t& out, SceneNodeRecord& r, SceneProperty p) {
     std::string s;
-    if (!nonEmptyText(j, pointer, s)) return;
+    if (!nonEmptyText(j, pointer, s) || !packagedName(pointer, s)) return;
     out = intern(s, pointer);
     r.set(p);
   }
@@ -708,7 +722,7 @@ class Compiler {
       r.text = intern(s, p + "/" + textKey);
       r.set(SceneProperty::Text);
     }
-    if (j.contains("font") && nonEmptyText(j["font"], p + "/font", s)) {
+    if (j.contains("font") && nonEmptyText(j["font"], p + "/font", s) && packagedName(p + "/font", s)) {
       const bool fnt = s.size() > 4 && s.compare(s.size() - 4, 4, ".fnt") == 0;
       if (info.kind == SceneNodeKind::BMFontLabel && !fnt) error(p + "/font", "a bitmap-font label needs a \".fnt\" font");
       if (info.kind == SceneNodeKind::TTFLabel && fnt) error(p + "/font", "a TrueType label cannot use a \".fnt\" font");
@@ -742,7 +756,7 @@ class Compiler {
     if (info.kind == SceneNodeKind::File) {
       if (!j.contains("file")) {
         error(p, "a nested file node needs \"file\"");
-      } else if (nonEmptyText(j["file"], p + "/file", s)) {
+      } else if (nonEmptyText(j["file"], p + "/file", s) && packagedName(p + "/file", s)) {
         if (s.size() < 5 || s.compare(s.size() - 5, 5, ".ccbi") != 0) {
           error(p + "/file", inQuotes(s) + " is not a \".ccbi\" scene file");
         } else if (s == selfName_) {
@@ -893,7 +907,7 @@ class Compiler {
       }
       case SceneProperty::Frame: {
         std::string s;
-        if (!nonEmptyText(j, pointer, s)) return false;
+        if (!nonEmptyText(j, pointer, s) || !packagedName(pointer, s)) return false;
         v.string = intern(s, pointer);
         return true;
       }
