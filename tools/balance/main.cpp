@@ -1,7 +1,7 @@
 // balance: the numbers behind docs/GAME_DESIGN.md, computed from the packaged
 // tables and maps with the game's loaders and damage formula.
 //
-//   balance [--assets <packaged tree>] [matchups|enemies|sieges|economy|all]
+//   balance [--assets <packaged tree>] [matchups|enemies|sieges|economy|all|assets]
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -10,6 +10,7 @@
 #include "battle/field/unit_db.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "tools/balance/asset_names.h"
 #include "tools/balance/economy.h"
 #include "tools/balance/matchups.h"
 #include "world/castle_db.h"
@@ -50,11 +51,15 @@ int main(int argc, char** argv) {
         out << "\n### Against the enemy's troops\n\n";
         PrintEnemyMatchups(out, 1, 1);
         out << "\n";
-        PrintEnemyMatchups(out, 3, 3);
+        PrintEnemyMatchups(out, 4, 3);
     }
     if (all || report == "sieges") {
         out << "\n### Bringing down buildings\n\n";
         PrintSieges(out);
+    }
+    if (report == "assets") {
+        PrintAssetNames(out);
+        return 0;
     }
     if (all || report == "economy") {
         out << "\n### Economy by realm size\n\n";
