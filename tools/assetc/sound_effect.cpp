@@ -67,7 +67,7 @@ bool renderEffect(const EffectSource& effect, Stereo& out, std::string& why) {
       out.right.resize(end);
       const size_t fade = std::min<size_t>(end, kSampleRate / 50);
       for (size_t i = end - fade; i < end; ++i) {
-        const float g = static_cast<float>(end - i) / static_cast<float>(fade);
+        const float g = static_cast<float>(end - 1 - i) / static_cast<float>(std::max<size_t>(1, fade - 1));
         out.left[i] *= g;
         out.right[i] *= g;
       }

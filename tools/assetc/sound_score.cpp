@@ -109,18 +109,33 @@ class Expander {
         barStart = position_;
         continue;
       }
+      // Any note or pattern may carry "*COUNT" to play it several times.
+      std::string text = word.text;
+      int count = 1;
+      const size_t star = text.find('*');
+      if (star != std::string::npos) {
+        double value = 0;
+        if (!parseNumber(text.substr(star + 1), value) || value < 1 || value > 64 || value != std::floor(value)) {
+          source_.error(word, "the count after '*' is a whole number from 1 to 64, in \"" + word.text + "\"");
+          return false;
+        }
+        count = static_cast<int>(value);
+        text.resize(star);
+      }
       bool isNote = false;
-      if (!readNote(word, transpose, length, isNote)) return false;
+      for (int i = 0; i < count; ++i) {
+        if (!readNote(word, text, transpose, length, isNote)) return false;
+        if (!isNote) break;
+      }
       if (isNote) continue;
-      if (!playPattern(word, transpose, depth)) return false;
+      if (!playPattern(word, text, count, transpose, depth)) return false;
     }
     return true;
   }
 
   // A note word: PITCHES[/LENGTH][:VELOCITY] where PITCHES is a rest ("r" or
   // "-"), a tie ("~"), the instrument's own pitch ("x") or notes joined by '+'.
-  bool readNote(const Word& word, int transpose, double& length, bool& isNote) {
-    std::string text = word.text;
+  bool readNote(const Word& word, std::string text, int transpose, double& length, bool& isNote) {
     double velocity = 1;
     const size_t colon = text.find(':');
     if (colon != std::string::npos) {
@@ -193,20 +208,9 @@ class Expander {
     return true;
   }
 
-  // NAME, NAME*COUNT, NAME^SEMITONES or NAME^SEMITONES*COUNT.
-  bool playPattern(const Word& word, int transpose, int depth) {
-    std::string name = word.text;
-    int count = 1, shift = 0;
-    const size_t star = name.find('*');
-    if (star != std::string::npos) {
-      double value = 0;
-      if (!parseNumber(name.substr(star + 1), value) || value < 1 || value > 64 || value != std::floor(value)) {
-        source_.error(word, "the count after '*' is a whole number from 1 to 64, in \"" + word.text + "\"");
-        return false;
-      }
-      count = static_cast<int>(value);
-      name.resize(star);
-    }
+  // NAME or NAME^SEMITONES, played `count` times.
+  bool playPattern(const Word& word, std::string name, int count, int transpose, int depth) {
+    int shift = 0;
     const size_t caret = name.find('^');
     if (caret != std::string::npos) {
       double value = 0;

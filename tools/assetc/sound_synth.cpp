@@ -149,8 +149,43 @@ void renderPluck(const Layer& layer, double frequency, Random& random, std::vect
   }
 }
 
-void renderOscillators(const Layer& layer, double frequency, double gate, Random& random,
-                       std::vector<float>& out) {
+// Envelope, pitch and tremolo change slowly: they are worked out every
+// kControlStep samples and drawn as straight lines in between.
+constexpr size_t kControlStep = 16;
+
+template <class Curve>
+std::vector<float> controlCurve(size_t frames, Curve curve) {
+  std::vector<float> out(frames);
+  double from = curve(0.0);
+  for (size_t block = 0; block < frames; block += kControlStep) {
+    const double to = curve(static_cast<double>(block + kControlStep) / kSampleRate);
+    const size_t end = std::min(frames, block + kControlStep);
+    for (size_t i = block; i < end; ++i) {
+      out[i] = static_cast<float>(from + (to - from) * static_cast<double>(i - block) / kControlStep);
+    }
+    from = to;
+  }
+  return out;
+}
+
+std::vector<float> pitchCurve(const Layer& layer, double frequency, double gate, size_t frames) {
+  return controlCurve(frames, [&](double t) {
+    double semitones = 0;
+    if (layer.bend != 0 && layer.bendTime > 0) semitones += layer.bend * std::exp(-4.0 * t / layer.bendTime);
+    if (layer.slide != 0) semitones += layer.slide * std::min(t / std::max(gate, 1e-3), 1.0);
+    if (layer.vibrato > 0) {
+      const double ramp = std::clamp((t - layer.vibratoDelay) / 0.25, 0.0, 1.0);
+      semitones += layer.vibratoDepth * ramp * std::sin(kTwoPi * layer.vibrato * t);
+    }
+    return frequency * std::exp2(semitones / 12.0);
+  });
+}
+
+void renderOscillators(const Layer& layer, const std::vector<float>& pitch, Random& random, std::vector<float>& out) {
+  if (layer.wave == Wave::Noise) {
+    for (float& sample : out) sample = static_cast<float>(random.next());
+    return;
+  }
   const int voices = std::max(1, static_cast<int>(std::lround(layer.unison)));
   std::vector<double> phase(static_cast<size_t>(voices)), spread(static_cast<size_t>(voices));
   for (int v = 0; v < voices; ++v) {
@@ -162,30 +197,19 @@ void renderOscillators(const Layer& layer, double frequency, double gate, Random
     phase[static_cast<size_t>(v)] = v == 0 ? zero : random.unit();
   }
   const double voiceGain = 1.0 / std::sqrt(static_cast<double>(voices));
-  const bool moving = layer.bend != 0 || layer.slide != 0 || layer.vibrato > 0;
+  const bool fm = layer.wave == Wave::Sine && layer.fm > 0;
+  const std::vector<float> index =
+      fm ? controlCurve(out.size(), [&](double t) {
+             return layer.fmDecay > 0 ? layer.fmIndex * std::exp(-t / layer.fmDecay) : layer.fmIndex;
+           })
+         : std::vector<float>();
   double modulatorPhase = 0;
 
   for (size_t i = 0; i < out.size(); ++i) {
-    if (layer.wave == Wave::Noise) {
-      out[i] = static_cast<float>(random.next());
-      continue;
-    }
-    const double t = static_cast<double>(i) / kSampleRate;
-    double f = frequency;
-    if (moving) {
-      double semitones = 0;
-      if (layer.bend != 0 && layer.bendTime > 0) semitones += layer.bend * std::exp(-4.0 * t / layer.bendTime);
-      if (layer.slide != 0) semitones += layer.slide * std::min(t / std::max(gate, 1e-3), 1.0);
-      if (layer.vibrato > 0) {
-        const double ramp = std::clamp((t - layer.vibratoDelay) / 0.25, 0.0, 1.0);
-        semitones += layer.vibratoDepth * ramp * std::sin(kTwoPi * layer.vibrato * t);
-      }
-      f *= std::exp2(semitones / 12.0);
-    }
+    const double f = pitch[i];
     double sample = 0;
-    if (layer.wave == Wave::Sine && layer.fm > 0) {
-      const double index = layer.fmDecay > 0 ? layer.fmIndex * std::exp(-t / layer.fmDecay) : layer.fmIndex;
-      const double modulation = index * std::sin(kTwoPi * modulatorPhase);
+    if (fm) {
+      const double modulation = index[i] * std::sin(kTwoPi * modulatorPhase);
       modulatorPhase += f * layer.fm / kSampleRate;
       modulatorPhase -= std::floor(modulatorPhase);
       for (int v = 0; v < voices; ++v) {
@@ -233,31 +257,36 @@ std::vector<float> renderLayer(const Layer& layer, double frequency, double gate
   if (layer.wave == Wave::Pluck) {
     renderPluck(layer, frequency, random, out);
   } else {
-    renderOscillators(layer, frequency, gate, random, out);
+    renderOscillators(layer, pitchCurve(layer, frequency, gate, frames), random, out);
   }
 
+  const std::vector<float> envelope = controlCurve(frames, [&](double t) {
+    double level = envelopeAt(layer, t, gate);
+    if (layer.tremolo > 0) level *= 1.0 - layer.tremoloDepth * 0.5 * (1.0 - std::cos(kTwoPi * layer.tremolo * t));
+    return level;
+  });
   const int stages = layer.poles >= 1.5 ? 2 : 1;
   OnePole low[2], high[2];
   const double lowFixed = poleCoefficient(layer.lowpass);
   const double highFixed = poleCoefficient(layer.highpass);
+  double lowMoving = lowFixed;
   for (size_t i = 0; i < frames; ++i) {
-    const double t = static_cast<double>(i) / kSampleRate;
-    const double envelope = envelopeAt(layer, t, gate);
     double x = out[i];
     if (layer.breath > 0) x += layer.breath * random.next();
     if (layer.lowpass > 0) {
-      const double a = layer.filterEnv != 0 ? poleCoefficient(layer.lowpass + layer.filterEnv * envelope) : lowFixed;
+      if (layer.filterEnv != 0 && i % kControlStep == 0) {
+        lowMoving = poleCoefficient(layer.lowpass + layer.filterEnv * envelope[i]);
+      }
+      const double a = layer.filterEnv != 0 ? lowMoving : lowFixed;
       for (int s = 0; s < stages; ++s) x = low[s].run(x, a);
     }
     if (layer.highpass > 0) {
       for (int s = 0; s < stages; ++s) x -= high[s].run(x, highFixed);
     }
-    double gain = envelope;
-    if (layer.tremolo > 0) {
-      gain *= 1.0 - layer.tremoloDepth * 0.5 * (1.0 - std::cos(kTwoPi * layer.tremolo * t));
-    }
-    out[i] = static_cast<float>(x * gain);
+    out[i] = static_cast<float>(x * envelope[i]);
   }
+  // The envelope's last straight line may stop short of zero.
+  if (frames > 0) out[frames - 1] = 0.0f;
   return out;
 }
 
@@ -389,11 +418,12 @@ void scale(Stereo& sound, double gain) {
   for (float& s : sound.right) s = static_cast<float>(s * gain);
 }
 
-// Cuts what is quieter than -60 dB below the peak at the end and fades the
-// last 10 ms, so an effect ends on silence without a click.
+// Cuts what is quieter than -54 dB below the peak at the end (below hearing
+// under a game's music) and fades the last 10 ms, so an effect ends on
+// silence without a click.
 void trimTail(Stereo& sound) {
   const float peak = peakOf(sound);
-  const float floor = peak * 0.001f;
+  const float floor = peak * 0.002f;
   size_t end = sound.frames();
   while (end > 0 && std::fabs(sound.left[end - 1]) < floor && std::fabs(sound.right[end - 1]) < floor) --end;
   const size_t fade = kSampleRate / 100;
@@ -402,7 +432,8 @@ void trimTail(Stereo& sound) {
   sound.right.resize(end);
   const size_t from = end > fade ? end - fade : 0;
   for (size_t i = from; i < end; ++i) {
-    const float g = static_cast<float>(end - i) / static_cast<float>(end - from);
+    // The last sample lands on zero.
+    const float g = static_cast<float>(end - 1 - i) / static_cast<float>(std::max<size_t>(1, end - 1 - from));
     sound.left[i] *= g;
     sound.right[i] *= g;
   }

@@ -42,7 +42,7 @@ const LayerKey kLayerKeys[] = {
     {"vibrato", &Layer::vibrato, 0, 20, false},
     {"vibdepth", &Layer::vibratoDepth, 0, 12, false},
     {"vibdelay", &Layer::vibratoDelay, 0, 10, false},
-    {"tremolo", &Layer::tremolo, 0, 40, false},
+    {"tremolo", &Layer::tremolo, 0, 80, false},
     {"tremdepth", &Layer::tremoloDepth, 0, 1, false},
     {"fm", &Layer::fm, 0, 32, false},
     {"fmindex", &Layer::fmIndex, 0, 50, false},
@@ -126,7 +126,7 @@ std::vector<SourceLine> splitSourceLines(const std::string& text) {
       while (i < end && isSpace(text[i])) ++i;
       if (i >= end || text[i] == '#') break;
       const size_t wordStart = i;
-      while (i < end && !isSpace(text[i]) && text[i] != '#') ++i;
+      while (i < end && !isSpace(text[i])) ++i;  // '#' inside a word is a sharp
       line.words.push_back(Word{text.substr(wordStart, i - wordStart), number, static_cast<int>(wordStart - at) + 1});
     }
     if (!line.words.empty()) {

@@ -25,7 +25,8 @@ struct SourceLine {
   std::vector<Word> words;
 };
 
-// The lines that hold words, comments ('#' to the end) removed. An indented
+// The lines that hold words, comments removed: a word starting with '#' and
+// the rest of its line ('#' inside a word is a sharp, as in F#4). An indented
 // line that starts with a "key=value" word continues the line above it, so a
 // long layer can be written over several lines.
 std::vector<SourceLine> splitSourceLines(const std::string& text);
