@@ -230,7 +230,10 @@ class Compiler {
       error(pointer, "expected [a, b]");
       return false;
     }
-    return number(j[0], pointer + "/0", a) & number(j[1], pointer + "/1", b);
+    // Both are checked, so both faults are told.
+    const bool first = number(j[0], pointer + "/0", a);
+    const bool second = number(j[1], pointer + "/1", b);
+    return first && second;
   }
 
   // 12, "12pt" or "50%".
@@ -288,7 +291,9 @@ class Compiler {
         error(pointer, "expected [x, y] or {\"x\", \"y\", \"corner\"}");
         return false;
       }
-      return coordinate(j[0], pointer + "/0", out.x, out.xUnit) & coordinate(j[1], pointer + "/1", out.y, out.yUnit);
+      const bool x = coordinate(j[0], pointer + "/0", out.x, out.xUnit);
+      const bool y = coordinate(j[1], pointer + "/1", out.y, out.yUnit);
+      return x && y;
     }
     if (!j.is_object()) {
       error(pointer, "expected [x, y] or {\"x\", \"y\", \"corner\"}");
@@ -308,8 +313,9 @@ class Compiler {
         error(pointer, "expected [width, height]");
         return false;
       }
-      bool ok = coordinate(j[0], pointer + "/0", out.width, out.widthUnit) &
-                coordinate(j[1], pointer + "/1", out.height, out.heightUnit);
+      const bool width = coordinate(j[0], pointer + "/0", out.width, out.widthUnit);
+      const bool height = coordinate(j[1], pointer + "/1", out.height, out.heightUnit);
+      const bool ok = width && height;
       if (ok && (out.width < 0 || out.height < 0)) {
         error(pointer, "a size cannot be negative");
         return false;
@@ -543,7 +549,8 @@ class Compiler {
         continue;
       }
       std::string name;
-      bool ok = number(c["t"], p + "/t", callback.time) & nonEmptyText(c["name"], p + "/name", name);
+      const bool timeOk = number(c["t"], p + "/t", callback.time);
+      bool ok = nonEmptyText(c["name"], p + "/name", name) && timeOk;
       if (c.contains("target")) ok &= target(c["target"], p + "/target", callback.target);
       if (!ok) continue;
       if (callback.time < 0 || callback.time > duration) {
