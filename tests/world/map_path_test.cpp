@@ -109,13 +109,15 @@ TEST_F(MapPathTest, PackagedMapIsUsedWithoutAnEditedOne) {
     EXPECT_TRUE(LoadWorldMapDataFromFile());
     EXPECT_TRUE(logged(">> Success! LoadWorldMapDataFromRes!"));
 
-    engine::FileUtils::instance().setAssetRoot(root);
-    (void)std::system(("rm -rf '" + assets + "'").c_str());
+    // No edited map and no packaged one: an asset root without the map.
+    (void)std::system(("rm -rf '" + assets + "data'").c_str());
     FreeCastleRule();
     log.clear();
     EXPECT_FALSE(LoadWorldMapDataFromFile());
     EXPECT_TRUE(logged(">> Fail! LoadWorldMapDataFromRes : No resource!"));
     EXPECT_EQ(GetCastleRuleCount(), 0);
+    engine::FileUtils::instance().setAssetRoot(root);
+    (void)std::system(("rm -rf '" + assets + "'").c_str());
 }
 
 TEST_F(MapPathTest, StageRewardsGoToTerritoriesNotTheEnemys) {
