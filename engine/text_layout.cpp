@@ -68,16 +68,25 @@ int widthOf(const std::vector<Glyph>& glyphs, size_t begin, size_t end) {
   return line.width;
 }
 
+// Korean separates its words with spaces and keeps each word whole on a line.
+bool isHangul(uint32_t cp) {
+  return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3130 && cp <= 0x318F) || (cp >= 0xA960 && cp <= 0xA97F) ||
+         (cp >= 0xAC00 && cp <= 0xD7FF);
+}
+
+// A character a line may break after by itself (Chinese and Japanese).
+bool breaksAlone(uint32_t cp) { return isCjkCodePoint(cp) && !isHangul(cp); }
+
 // Ends of the pieces a line may break between: words with their trailing
 // spaces, single CJK characters (with closing punctuation kept on).
 std::vector<size_t> breakPoints(const std::vector<Glyph>& g, size_t begin, size_t end) {
   std::vector<size_t> ends;
   size_t i = begin;
   while (i < end) {
-    if (isCjkCodePoint(g[i].cp)) {
+    if (breaksAlone(g[i].cp)) {
       ++i;
     } else {
-      while (i < end && !isSpace(g[i].cp) && !isCjkCodePoint(g[i].cp)) ++i;
+      while (i < end && !isSpace(g[i].cp) && !breaksAlone(g[i].cp)) ++i;
     }
     while (i < end && (isSpace(g[i].cp) || isClosingPunctuation(g[i].cp))) ++i;
     ends.push_back(i);

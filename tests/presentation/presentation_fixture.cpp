@@ -3,9 +3,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "core/game_state.h"
 #include "engine/director.h"
+#include "engine/scene/scene_document.h"
+#include "engine/scene/scene_document_cache.h"
 #include "engine/file_utils.h"
 #include "engine/layer.h"
 #include "engine/log.h"
@@ -17,6 +21,9 @@
 #include "presentation/shapes.h"
 #include "presentation/stage.h"
 #include "presentation/ui_layer.h"
+#include "tools/assetc/scene_source.h"
+
+namespace fs = std::filesystem;
 
 void StageTest::SetUp() {
   engine::Director::reset();
@@ -63,6 +70,38 @@ void StageTest::TearDown() {
   engine::Director::reset();
   engine::AutoreleasePool::drain();
   engine::setLogSink({});
+  if (!scratchRoot_.empty()) {
+    std::error_code ec;
+    fs::remove_all(scratchRoot_, ec);
+    engine::FileUtils::instance().setAssetRoot(std::getenv("VARNHOLT_ASSETS"));
+  }
+}
+
+void StageTest::installTestScenes() {
+  char pattern[] = "/tmp/varnholt-present-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  scratchRoot_ = pattern;
+  const fs::path packaged = std::getenv("VARNHOLT_ASSETS");
+  for (const auto& entry : fs::directory_iterator(packaged)) {
+    fs::create_symlink(entry.path(), fs::path(scratchRoot_) / entry.path().filename());
+  }
+  fs::create_directories(fs::path(scratchRoot_) / "ccbi_test");
+  const fs::path sources = fs::path(std::getenv("VARNHOLT_TEST_DATA")) / "presentation";
+  for (const auto& entry : fs::directory_iterator(sources)) {
+    const std::string file = entry.path().filename().string();
+    const std::string suffix = ".scene.json";
+    if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+    std::ifstream in(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string name = "ccbi_test/" + file.substr(0, file.size() - suffix.size()) + ".ccbi";
+    assetc::SceneSourceResult result = assetc::compileSceneSource(text, name, nullptr);
+    ASSERT_TRUE(result.ok()) << file << ": " << (result.errors.empty() ? "" : result.errors[0].pointer + " " +
+                                                                                  result.errors[0].what);
+    const std::vector<uint8_t> bytes = engine::writeSceneDocument(result.document);
+    std::ofstream(fs::path(scratchRoot_) / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  engine::FileUtils::instance().setAssetRoot(scratchRoot_);
 }
 
 void StageTest::stepSeconds(float seconds) {

@@ -29,7 +29,13 @@ class StageTest : public ::testing::Test {
   void setTouch(int phase, int gesture, float x, float y);
   // Writes the last drawn frame to build-dir/screens/<name>.png.
   std::string saveScreen(const std::string& name);
+  // Compiles tests/data/presentation/*.scene.json into "ccbi_test/<name>.ccbi"
+  // of a scratch asset tree that also shows everything of the packaged one.
+  void installTestScenes();
 
   engine::Scene* scene = nullptr;
   std::vector<std::string> logLines;
+
+ private:
+  std::string scratchRoot_;
 };
