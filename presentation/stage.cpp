@@ -8,6 +8,7 @@
 #include "framework/sound.h"
 #include "framework/wipi.h"
 #include "presentation/camera.h"
+#include "presentation/text_fonts.h"
 
 MGRecord mg;
 TouchRecord stTouch;
@@ -86,6 +87,7 @@ void InitGraphic() {
   __pDrawLayer = M_GetCurrentLayer();
   mg.contentScale = engine::Director::instance().contentScaleFactor();
   mg.alpha = 255;
+  M_UpdateTextFonts();
 }
 
 void FreeGraphic() {}
