@@ -49,5 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     manager->stopAnimations();
   }
   engine::AutoreleasePool::drain();
+  // A frame of no time sweeps the timers of the roots that died, as the
+  // game's next frame would.
+  engine::Director::instance().scheduler().update(0);
   return 0;
 }
