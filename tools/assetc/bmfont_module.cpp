@@ -42,14 +42,13 @@ bool parseInt(const std::string& text, int low, int high, int& out) {
 // "32-126" or "65" or "0x41-0x5A".
 bool parseRange(const std::string& text, std::vector<uint32_t>& out) {
   const size_t dash = text.find('-', 1);
+  const std::string low = text.substr(0, dash);
+  const std::string high = dash == std::string::npos ? low : text.substr(dash + 1);
   char* end = nullptr;
-  const unsigned long first = std::strtoul(text.substr(0, dash).c_str(), &end, 0);
-  if (*end != '\0') return false;
-  unsigned long last = first;
-  if (dash != std::string::npos) {
-    last = std::strtoul(text.substr(dash + 1).c_str(), &end, 0);
-    if (*end != '\0') return false;
-  }
+  const unsigned long first = std::strtoul(low.c_str(), &end, 0);
+  if (low.empty() || *end != '\0') return false;
+  const unsigned long last = std::strtoul(high.c_str(), &end, 0);
+  if (high.empty() || *end != '\0') return false;
   if (first == 0 || last < first || last > 0x10FFFF || last - first > 4096) return false;
   for (unsigned long c = first; c <= last; ++c) out.push_back(static_cast<uint32_t>(c));
   return true;
