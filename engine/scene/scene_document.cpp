@@ -888,6 +888,7 @@ bool finishSceneDocument(SceneDocument& doc, std::string& error) {
     a.hasBase = baseValueOf(doc.nodes[entry.first], a.property, a.base);
     doc.animatedProperties.push_back(a);
   }
+  doc.finished = true;
   return true;
 }
 

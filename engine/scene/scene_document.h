@@ -177,6 +177,7 @@ struct SceneDocument {
   mutable std::set<std::string> reportedFaults;
 
   // Derived after reading (finishSceneDocument).
+  bool finished = false;
   std::vector<uint32_t> animatedNodes;  // node index of every slot
   std::vector<SceneAnimatedProperty> animatedProperties;
 

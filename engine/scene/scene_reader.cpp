@@ -100,6 +100,12 @@ Node* SceneReader::readNodeGraphFromData(const uint8_t* bytes, size_t size, cons
 Node* SceneReader::readNodeGraphFromDocument(std::shared_ptr<const SceneDocument> document, const std::string& name) {
   lastManager_ = nullptr;
   if (!document || document->nodes.empty()) return nullptr;
+  // Slots and bases come from finishSceneDocument; without them timelines
+  // would index nothing.
+  if (!document->finished) {
+    log(">> Fail! scene file %s: the document was not finished (finishSceneDocument)", name.c_str());
+    return nullptr;
+  }
   std::vector<std::string> openFiles{name};
   const Size container = defaultContainerSize(*document);
   Node* root = buildFile(document, name, 0, openFiles, container);

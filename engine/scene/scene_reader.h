@@ -64,8 +64,9 @@ class SceneReader {
   Node* readNodeGraphFromData(const uint8_t* bytes, size_t size, const std::string& name);
   Node* readNodeGraphFromDocument(std::shared_ptr<const SceneDocument> document, const std::string& name);
 
-  // The manager of the last root this reader built (null after a failure).
-  AnimationManager* animationManager() const { return lastManager_.get(); }
+  // The manager of the last root this reader built (null after a failure);
+  // not retained: valid while that root lives.
+  AnimationManager* animationManager() const { return lastManager_; }
   const std::shared_ptr<NodeLoaderLibrary>& library() const { return library_; }
 
  private:
@@ -88,7 +89,7 @@ class SceneReader {
   NodeLoaderListener* listener_ = nullptr;
   Size containerSize_;
   bool hasContainerSize_ = false;
-  RefPtr<AnimationManager> lastManager_;
+  AnimationManager* lastManager_ = nullptr;
 };
 
 }  // namespace engine
