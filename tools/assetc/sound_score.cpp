@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <thread>
 
 namespace assetc {
 namespace sound {
@@ -432,38 +433,71 @@ bool parseScore(const Source& source, const std::string& text, Score& score) {
   return true;
 }
 
-bool renderScore(const Score& score, Stereo& out, std::string& why) {
+namespace {
+
+void renderTrack(const Score& score, size_t t, Buses& buses) {
   const double secondsPerBeat = 60.0 / score.tempo;
-  const size_t loopFrames = static_cast<size_t>(std::lround(score.loopSeconds() * kSampleRate));
-  Buses buses;
-  for (size_t t = 0; t < score.tracks.size(); ++t) {
-    const Track& track = score.tracks[t];
-    const Instrument& instrument = score.instruments[track.instrument];
-    const uint32_t trackSeed = mixSeed(score.seed, static_cast<uint32_t>(t));
-    for (size_t n = 0; n < track.notes.size(); ++n) {
-      const Note& note = track.notes[n];
-      const uint32_t noteSeed = mixSeed(trackSeed, static_cast<uint32_t>(n));
-      const double jitter = mixSeed(noteSeed, 0xffffu) / 4294967296.0 * 2.0 - 1.0;
-      const double gain = note.velocity * instrument.volume * (1.0 + instrument.humanize * jitter);
-      if (gain <= 0) continue;
-      const std::vector<int> own = {-1};
-      const std::vector<int>& pitches = note.pitches.empty() ? own : note.pitches;
-      for (size_t p = 0; p < pitches.size(); ++p) {
-        for (size_t l = 0; l < instrument.layers.size(); ++l) {
-          const Layer& layer = instrument.layers[l];
-          double frequency = layer.freq;
-          if (frequency <= 0 && pitches[p] >= 0) {
-            frequency = midiFrequency(pitches[p] + instrument.transpose) * layer.ratio;
-          }
-          const double gate = layer.length > 0 ? layer.length : note.beats * secondsPerBeat * instrument.gate;
-          const uint32_t seed = mixSeed(mixSeed(noteSeed, static_cast<uint32_t>(p)), static_cast<uint32_t>(l));
-          const std::vector<float> mono = renderLayer(layer, frequency, gate, seed);
-          const double start = note.beat * secondsPerBeat + layer.start;
-          addLayer(buses, static_cast<size_t>(std::lround(start * kSampleRate)), mono, gain, layer, instrument.pan);
+  const Track& track = score.tracks[t];
+  const Instrument& instrument = score.instruments[track.instrument];
+  const uint32_t trackSeed = mixSeed(score.seed, static_cast<uint32_t>(t));
+  for (size_t n = 0; n < track.notes.size(); ++n) {
+    const Note& note = track.notes[n];
+    const uint32_t noteSeed = mixSeed(trackSeed, static_cast<uint32_t>(n));
+    const double jitter = mixSeed(noteSeed, 0xffffu) / 4294967296.0 * 2.0 - 1.0;
+    const double gain = note.velocity * instrument.volume * (1.0 + instrument.humanize * jitter);
+    if (gain <= 0) continue;
+    const std::vector<int> own = {-1};
+    const std::vector<int>& pitches = note.pitches.empty() ? own : note.pitches;
+    for (size_t p = 0; p < pitches.size(); ++p) {
+      for (size_t l = 0; l < instrument.layers.size(); ++l) {
+        const Layer& layer = instrument.layers[l];
+        double frequency = layer.freq;
+        if (frequency <= 0 && pitches[p] >= 0) {
+          frequency = midiFrequency(pitches[p] + instrument.transpose) * layer.ratio;
         }
+        const double gate = layer.length > 0 ? layer.length : note.beats * secondsPerBeat * instrument.gate;
+        const uint32_t seed = mixSeed(mixSeed(noteSeed, static_cast<uint32_t>(p)), static_cast<uint32_t>(l));
+        const std::vector<float> mono = renderLayer(layer, frequency, gate, seed);
+        const double start = note.beat * secondsPerBeat + layer.start;
+        addLayer(buses, static_cast<size_t>(std::lround(start * kSampleRate)), mono, gain, layer, instrument.pan);
       }
     }
   }
+}
+
+void addInto(std::vector<float>& into, const std::vector<float>& from) {
+  if (into.size() < from.size()) into.resize(from.size(), 0.0f);
+  for (size_t i = 0; i < from.size(); ++i) into[i] += from[i];
+}
+
+void addInto(Stereo& into, const Stereo& from) {
+  addInto(into.left, from.left);
+  addInto(into.right, from.right);
+}
+
+}  // namespace
+
+bool renderScore(const Score& score, Stereo& out, std::string& why) {
+  // Tracks render in a fixed number of groups at once, each group in track
+  // order and the groups added in order: the sum, and so every byte of the
+  // output, is the same on any machine.
+  constexpr size_t kGroups = 4;
+  std::vector<Buses> groups(kGroups);
+  std::vector<std::thread> workers;
+  for (size_t g = 0; g < kGroups; ++g) {
+    workers.emplace_back([&score, &groups, g] {
+      for (size_t t = g; t < score.tracks.size(); t += kGroups) renderTrack(score, t, groups[g]);
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  Buses& buses = groups[0];
+  for (size_t g = 1; g < kGroups; ++g) {
+    addInto(buses.dry, groups[g].dry);
+    addInto(buses.reverbSend, groups[g].reverbSend);
+    addInto(buses.echoSend, groups[g].echoSend);
+    groups[g] = Buses{};
+  }
+  const size_t loopFrames = static_cast<size_t>(std::lround(score.loopSeconds() * kSampleRate));
   if (!mixDown(buses, score.effects, loopFrames, out)) {
     why = "the score is silent";
     return false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace assetc {
 namespace sound {
@@ -343,14 +344,12 @@ Stereo reverbOf(const Stereo& in, double room, double damp) {
   const double damping = 0.4 * std::clamp(damp, 0.0, 1.0);
   Stereo out;
   out.resize(in.frames());
-  for (int channel = 0; channel < 2; ++channel) {
-    const int extra = channel == 0 ? 0 : kSpread;
+  auto channel = [&](int extra, std::vector<float>& target) {
     std::vector<std::vector<float>> combs, allpasses;
     for (int length : kCombs) combs.emplace_back(static_cast<size_t>(length + extra), 0.0f);
     for (int length : kAllpasses) allpasses.emplace_back(static_cast<size_t>(length + extra), 0.0f);
     std::vector<size_t> combAt(combs.size(), 0), allpassAt(allpasses.size(), 0);
     std::vector<double> stored(combs.size(), 0.0);
-    std::vector<float>& target = channel == 0 ? out.left : out.right;
     for (size_t i = 0; i < in.frames(); ++i) {
       const double input = 0.015 * (in.left[i] + in.right[i]);
       double sum = 0;
@@ -369,7 +368,11 @@ Stereo reverbOf(const Stereo& in, double room, double damp) {
       }
       target[i] = static_cast<float>(sum);
     }
-  }
+  };
+  // The two sides share nothing: the right one runs beside the left.
+  std::thread right([&] { channel(kSpread, out.right); });
+  channel(0, out.left);
+  right.join();
   return out;
 }
 
