@@ -49,7 +49,7 @@ bool parseEffect(const Source& source, const std::string& text, EffectSource& ef
 }
 
 bool renderEffect(const EffectSource& effect, Stereo& out, std::string& why) {
-  Buses buses;
+  Buses buses(effect.effects);
   for (size_t i = 0; i < effect.layers.size(); ++i) {
     const Layer& layer = effect.layers[i];
     const std::vector<float> mono =

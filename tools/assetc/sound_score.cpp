@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kEpsilon = 1e-6;
 constexpr int kMaxPatternDepth = 16;
-constexpr double kMaxLoopSeconds = 600;
+constexpr double kMaxLoopSeconds = 120;  // a few hundred MB of buses at most
 
 const char* const kKeywords[] = {"tempo", "meter", "key",   "peak",    "drive", "reverb",
                                  "echo",  "seed",  "layer", "pattern", "track", "instrument"};
@@ -427,7 +427,7 @@ bool parseScore(const Source& source, const std::string& text, Score& score) {
     return false;
   }
   if (score.loopSeconds() > kMaxLoopSeconds) {
-    source.error(trackBlocks[0].block.head, "the loop lasts more than 600 seconds");
+    source.error(trackBlocks[0].block.head, "the loop lasts more than 120 seconds");
     return false;
   }
   return true;
@@ -482,7 +482,7 @@ bool renderScore(const Score& score, Stereo& out, std::string& why) {
   // order and the groups added in order: the sum, and so every byte of the
   // output, is the same on any machine.
   constexpr size_t kGroups = 4;
-  std::vector<Buses> groups(kGroups);
+  std::vector<Buses> groups(kGroups, Buses(score.effects));
   std::vector<std::thread> workers;
   for (size_t g = 0; g < kGroups; ++g) {
     workers.emplace_back([&score, &groups, g] {
@@ -495,7 +495,7 @@ bool renderScore(const Score& score, Stereo& out, std::string& why) {
     addInto(buses.dry, groups[g].dry);
     addInto(buses.reverbSend, groups[g].reverbSend);
     addInto(buses.echoSend, groups[g].echoSend);
-    groups[g] = Buses{};
+    groups[g] = Buses(score.effects);
   }
   const size_t loopFrames = static_cast<size_t>(std::lround(score.loopSeconds() * kSampleRate));
   if (!mixDown(buses, score.effects, loopFrames, out)) {

@@ -452,8 +452,12 @@ void addLayer(Buses& buses, size_t offset, const std::vector<float>& mono, doubl
   const double left = std::cos(angle) * std::sqrt(2.0) * g;
   const double right = std::sin(angle) * std::sqrt(2.0) * g;
   addStereo(buses.dry, offset, mono, left, right);
-  if (layer.send > 0) addStereo(buses.reverbSend, offset, mono, left * layer.send, right * layer.send);
-  if (layer.echoSend > 0) addStereo(buses.echoSend, offset, mono, left * layer.echoSend, right * layer.echoSend);
+  if (buses.reverbUsed && layer.send > 0) {
+    addStereo(buses.reverbSend, offset, mono, left * layer.send, right * layer.send);
+  }
+  if (buses.echoUsed && layer.echoSend > 0) {
+    addStereo(buses.echoSend, offset, mono, left * layer.echoSend, right * layer.echoSend);
+  }
 }
 
 float peakOf(const Stereo& sound) {
@@ -469,8 +473,8 @@ bool mixDown(Buses& buses, const Effects& effects, size_t loopFrames, Stereo& ou
   const bool reverb = effects.reverb > 0;
   if (loop) {
     fold(buses.dry, loopFrames);
-    fold(buses.reverbSend, loopFrames);
-    fold(buses.echoSend, loopFrames);
+    if (reverb) fold(buses.reverbSend, loopFrames);
+    if (echo) fold(buses.echoSend, loopFrames);
   } else {
     double tail = 0;
     if (reverb) tail += 0.5 + 2.0 * std::clamp(effects.room, 0.0, 1.0);
@@ -481,8 +485,8 @@ bool mixDown(Buses& buses, const Effects& effects, size_t loopFrames, Stereo& ou
     }
     const size_t frames = buses.dry.frames() + static_cast<size_t>(tail * kSampleRate);
     buses.dry.resize(frames);
-    buses.reverbSend.resize(frames);
-    buses.echoSend.resize(frames);
+    if (reverb) buses.reverbSend.resize(frames);
+    if (echo) buses.echoSend.resize(frames);
   }
 
   out = buses.dry;

@@ -98,9 +98,15 @@ struct Effects {
   double peakDb = -3;
 };
 
-// What a sound is mixed on before the master section.
+// What a sound is mixed on before the master section. A send bus the
+// master section will not use is left empty.
 struct Buses {
   Stereo dry, reverbSend, echoSend;
+  bool reverbUsed = true, echoUsed = true;
+
+  explicit Buses(const Effects& effects)
+      : reverbUsed(effects.reverb > 0), echoUsed(effects.echo > 0 && effects.echoMix > 0) {}
+  Buses() = default;
 };
 
 // Adds a rendered layer at frame `offset`, panned with constant power.
