@@ -79,13 +79,16 @@ TEST_F(Atlas, EngineSpritesOfTheAtlasAreSizedInPoints) {
 
   auto& cache = engine::SpriteFrameCache::instance();
   ASSERT_TRUE(cache.addSpriteFramesWithFile(output() + "/ui.plist"));
-  engine::RefPtr<engine::Sprite> rect(engine::Sprite::createWithSpriteFrameName("ui/rect.png"));
-  engine::RefPtr<engine::Sprite> half(engine::Sprite::createWithSpriteFrameName("half.png"));
-  ASSERT_TRUE(rect && half);
-  EXPECT_FLOAT_EQ(rect->contentSize().width, 10);
-  EXPECT_FLOAT_EQ(half->contentSize().width, 20);
-  EXPECT_FLOAT_EQ(half->contentSize().height, 10);
+  {
+    engine::RefPtr<engine::Sprite> rect(engine::Sprite::createWithSpriteFrameName("ui/rect.png"));
+    engine::RefPtr<engine::Sprite> half(engine::Sprite::createWithSpriteFrameName("half.png"));
+    ASSERT_TRUE(rect && half);
+    EXPECT_FLOAT_EQ(rect->contentSize().width, 10);
+    EXPECT_FLOAT_EQ(half->contentSize().width, 20);
+    EXPECT_FLOAT_EQ(half->contentSize().height, 10);
+  }
   cache.removeSpriteFramesFromFile(output() + "/ui.plist");
+  engine::AutoreleasePool::drain();
 }
 
 TEST_F(Atlas, UpToDateAtlasIsNotRebuiltButARemovedPictureRebuildsIt) {

@@ -35,6 +35,8 @@ TEST_F(BitmapFontKind, GlyphsAreDrawnAtTheGivenSizeAndReadByTheEngine) {
   EXPECT_GT(zero->xAdvance, 25);
   EXPECT_NE(font->glyph('x'), nullptr);
   EXPECT_EQ(font->glyph('A'), nullptr);
+  font.reset();
+  engine::AutoreleasePool::drain();
 }
 
 TEST_F(BitmapFontKind, GlyphsHaveAWhiteFillInsideADarkOutline) {
