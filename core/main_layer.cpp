@@ -68,12 +68,12 @@ bool MainLayer::init() {
 
 void MainLayer::update(float dt) { gameUpdate(dt); }
 
-void MainLayer::visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform,
-                      uint8_t parentOpacity) {
+void MainLayer::visit(engine::Renderer& renderer, const engine::AffineTransform& parentWorld, uint8_t parentOpacity,
+                      const engine::Color3B& parentColor) {
   // The game's draw step runs before the layer's children are drawn, so what
   // the render handlers change is seen in this very frame.
   if (isVisible()) DrawZorvStage();
-  engine::Layer::visit(renderer, parentTransform, parentOpacity);
+  engine::Layer::visit(renderer, parentWorld, parentOpacity, parentColor);
 }
 
 void MainLayer::gameUpdate(float) { UpdateZorvStage(); }

@@ -21,8 +21,8 @@ class MainLayer : public engine::Layer {
 
   bool init() override;
   void update(float dt) override;
-  void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform,
-             uint8_t parentOpacity) override;
+  void visit(engine::Renderer& renderer, const engine::AffineTransform& parentWorld, uint8_t parentOpacity,
+             const engine::Color3B& parentColor) override;
 
   void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
   void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;

@@ -18,14 +18,16 @@ bool UILayer::init() {
   return true;
 }
 
-void UILayer::visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform,
-                    uint8_t parentOpacity) {
+void UILayer::visit(engine::Renderer& renderer, const engine::AffineTransform& parentWorld, uint8_t parentOpacity,
+                    const engine::Color3B& parentColor) {
   if (!clipEnabled) {
-    engine::Layer::visit(renderer, parentTransform, parentOpacity);
+    engine::Layer::visit(renderer, parentWorld, parentOpacity, parentColor);
     return;
   }
-  engine::Rect clip{engine::Vec2{x(), y()}, contentSize()};
+  // The rectangle at the layer's position with its content size, in the
+  // parent's (the scene's, so the world's) points.
+  engine::Rect clip = parentWorld.apply(engine::Rect{engine::Vec2{x(), y()}, contentSize()});
   renderer.pushClipRect(clip);
-  engine::Layer::visit(renderer, parentTransform, parentOpacity);
+  engine::Layer::visit(renderer, parentWorld, parentOpacity, parentColor);
   renderer.popClipRect();
 }

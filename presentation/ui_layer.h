@@ -8,8 +8,8 @@ class UILayer : public engine::Layer {
  public:
   static UILayer* create();
   bool init() override;
-  void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform,
-             uint8_t parentOpacity) override;
+  void visit(engine::Renderer& renderer, const engine::AffineTransform& parentWorld, uint8_t parentOpacity,
+             const engine::Color3B& parentColor) override;
 
   int clipEnabled = 0;
 };
