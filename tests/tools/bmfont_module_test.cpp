@@ -11,13 +11,13 @@ using BitmapFontKind = AssetcTest;
 
 const char* kNanum = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
 
-std::string spec(const std::string& characters, const std::string& extra = "") {
+std::string recipe(const std::string& characters, const std::string& extra = "") {
   return std::string("face Test\nfont ") + kNanum + " fonts-nanum\nsize 52\ncharacters " + characters +
          "\nfill #FFFFFF\noutline 3 #2E1F14\nshadow 0 2 #2E1F14\n" + extra;
 }
 
 TEST_F(BitmapFontKind, GlyphsAreDrawnAtTheGivenSizeAndReadByTheEngine) {
-  writeSource("art/Nums.bmfont", spec("48-57 120 43 45 37 58 47"));
+  writeSource("art/Nums.bmfont", recipe("48-57 120 43 45 37 58 47"));
   ASSERT_EQ(build(), 0) << diag.all();
   const std::vector<uint8_t> fnt = readOutput("Nums.fnt");
   engine::RefPtr<engine::BMFontConfiguration> font(
@@ -40,7 +40,7 @@ TEST_F(BitmapFontKind, GlyphsAreDrawnAtTheGivenSizeAndReadByTheEngine) {
 }
 
 TEST_F(BitmapFontKind, GlyphsHaveAWhiteFillInsideADarkOutline) {
-  writeSource("art/Nums.bmfont", spec("73"));  // "I": a plain bar
+  writeSource("art/Nums.bmfont", recipe("73"));  // "I": a plain bar
   ASSERT_EQ(build(), 0) << diag.all();
   assetc::RgbaImage page;
   ASSERT_TRUE(assetc::loadPng(output() + "/Nums.png", page));
@@ -58,13 +58,13 @@ TEST_F(BitmapFontKind, GlyphsHaveAWhiteFillInsideADarkOutline) {
 }
 
 TEST_F(BitmapFontKind, CharacterMissingFromTheFontIsAnError) {
-  writeSource("art/Nums.bmfont", spec("48 0x1F600"));
+  writeSource("art/Nums.bmfont", recipe("48 0x1F600"));
   EXPECT_EQ(build(), 1);
   EXPECT_NE(diag.all().find("U+1F600"), std::string::npos) << diag.all();
 }
 
 TEST_F(BitmapFontKind, MalformedLineIsReportedWithItsLine) {
-  writeSource("art/Nums.bmfont", spec("48", "outline thick\n"));
+  writeSource("art/Nums.bmfont", recipe("48", "outline thick\n"));
   EXPECT_EQ(build(), 1);
   EXPECT_NE(diag.all().find("Nums.bmfont:8:1"), std::string::npos) << diag.all();
 }

@@ -12,7 +12,7 @@ namespace assetc {
 
 namespace {
 
-struct FontSpec {
+struct FontRecipe {
   std::string fontPath;
   std::string package;  // the Debian package that brings the font, for the error
   std::vector<uint32_t> characters;
@@ -54,8 +54,8 @@ bool parseRange(const std::string& text, std::vector<uint32_t>& out) {
   return true;
 }
 
-// Reads the spec; faults go to diag with their line.
-bool readSpec(const BuildContext& ctx, const std::string& source, FontSpec& spec) {
+// Reads the font recipe; faults go to diag with their line.
+bool readRecipe(const BuildContext& ctx, const std::string& source, FontRecipe& recipe) {
   const std::string path = ctx.sourcePath(source);
   const auto bytes = readWholeFile(path);
   if (!bytes) {
@@ -79,38 +79,38 @@ bool readSpec(const BuildContext& ctx, const std::string& source, FontSpec& spec
     std::vector<std::string> v;
     for (std::string w; words >> w;) v.push_back(w);
     if (key == "face" && v.size() == 1) {
-      spec.style.face = v[0];
+      recipe.style.face = v[0];
     } else if (key == "font" && (v.size() == 1 || v.size() == 2)) {
-      spec.fontPath = v[0];
-      if (v.size() == 2) spec.package = v[1];
+      recipe.fontPath = v[0];
+      if (v.size() == 2) recipe.package = v[1];
     } else if (key == "size" && v.size() == 1) {
-      if (!parseInt(v[0], 4, 256, spec.style.size)) fail("size: a number of pixels from 4 to 256");
+      if (!parseInt(v[0], 4, 256, recipe.style.size)) fail("size: a number of pixels from 4 to 256");
     } else if (key == "characters" && !v.empty()) {
       for (const std::string& r : v) {
-        if (!parseRange(r, spec.characters)) fail("characters: \"" + r + "\" is not a code or a range like 32-126");
+        if (!parseRange(r, recipe.characters)) fail("characters: \"" + r + "\" is not a code or a range like 32-126");
       }
     } else if (key == "fill" && v.size() == 1) {
-      if (!parseColor(v[0], spec.style.fill)) fail("fill: a colour #rrggbb or #rrggbbaa");
+      if (!parseColor(v[0], recipe.style.fill)) fail("fill: a colour #rrggbb or #rrggbbaa");
     } else if (key == "outline" && v.size() == 2) {
-      if (!parseInt(v[0], 0, 16, spec.style.outline) || !parseColor(v[1], spec.style.outlineColor)) {
+      if (!parseInt(v[0], 0, 16, recipe.style.outline) || !parseColor(v[1], recipe.style.outlineColor)) {
         fail("outline: <pixels 0..16> <colour>");
       }
     } else if (key == "shadow" && v.size() == 3) {
-      if (!parseInt(v[0], -16, 16, spec.style.shadowX) || !parseInt(v[1], -16, 16, spec.style.shadowY) ||
-          !parseColor(v[2], spec.style.shadowColor)) {
+      if (!parseInt(v[0], -16, 16, recipe.style.shadowX) || !parseInt(v[1], -16, 16, recipe.style.shadowY) ||
+          !parseColor(v[2], recipe.style.shadowColor)) {
         fail("shadow: <dx> <dy> <colour>");
       }
     } else if (key == "tracking" && v.size() == 1) {
-      if (!parseInt(v[0], -16, 16, spec.style.tracking)) fail("tracking: pixels from -16 to 16");
+      if (!parseInt(v[0], -16, 16, recipe.style.tracking)) fail("tracking: pixels from -16 to 16");
     } else {
       fail("unknown or malformed line \"" + line + "\"");
     }
   }
-  if (spec.fontPath.empty()) {
+  if (recipe.fontPath.empty()) {
     number = 0;
     fail("no \"font <file> [package]\" line");
   }
-  if (spec.characters.empty()) {
+  if (recipe.characters.empty()) {
     number = 0;
     fail("no \"characters\" line");
   }
@@ -126,29 +126,29 @@ void planFonts(const BuildContext& ctx, const std::vector<std::string>& sources,
   for (const std::string& source : sources) {
     if (source.rfind("art/", 0) != 0 || source.find('/', 4) != std::string::npos) continue;
     if (extensionOf(source) != ".bmfont") continue;
-    FontSpec spec;
-    if (!readSpec(ctx, source, spec)) continue;
+    FontRecipe recipe;
+    if (!readRecipe(ctx, source, recipe)) continue;
     const std::string name = nameOf(source);
-    jobs.push_back(Job{{source, spec.fontPath}, {name + ".fnt", name + ".png"}});
+    jobs.push_back(Job{{source, recipe.fontPath}, {name + ".fnt", name + ".png"}});
   }
 }
 
 int buildFont(const BuildContext& ctx, const Job& job) {
-  FontSpec spec;
-  if (!readSpec(ctx, job.inputs[0], spec)) return -1;
-  const std::string fontPath = ctx.sourcePath(spec.fontPath);
+  FontRecipe recipe;
+  if (!readRecipe(ctx, job.inputs[0], recipe)) return -1;
+  const std::string fontPath = ctx.sourcePath(recipe.fontPath);
   const auto ttf = readWholeFile(fontPath);
   if (!ttf) {
     std::string what = "cannot read the font " + fontPath;
-    if (!spec.package.empty()) what += "; install the Debian package " + spec.package;
+    if (!recipe.package.empty()) what += "; install the Debian package " + recipe.package;
     ctx.diag->error(ctx.sourcePath(job.inputs[0]), 0, 0, what);
     return -1;
   }
-  spec.style.pageFileName = job.outputs[1];
-  if (spec.style.face.empty()) spec.style.face = nameOf(job.inputs[0]);
+  recipe.style.pageFileName = job.outputs[1];
+  if (recipe.style.face.empty()) recipe.style.face = nameOf(job.inputs[0]);
   BitmapFont font;
   std::string error;
-  if (!renderBitmapFont(*ttf, spec.style, spec.characters, font, error)) {
+  if (!renderBitmapFont(*ttf, recipe.style, recipe.characters, font, error)) {
     ctx.diag->error(ctx.sourcePath(job.inputs[0]), 0, 0, error);
     return -1;
   }

@@ -54,16 +54,16 @@ bool DealsDamage(const _UNITDB* row) {
            row->attack + row->attackBonus > 0;
 }
 
-Side MakeSide(const DuelSide& spec) {
+Side MakeSide(const DuelSide& sideSetup) {
     Side side;
-    side.flagRow = spec.row;
-    const int columns = std::max(1, spec.row->footWidth);
+    side.flagRow = sideSetup.row;
+    const int columns = std::max(1, sideSetup.row->footWidth);
     const float troopWidth = columns * kFormationStep + 24.0f;
-    for (int t = 0; t < spec.troops; t++) {
-        for (int i = 0; i < std::max(1, spec.row->troopSize); i++) {
+    for (int t = 0; t < sideSetup.troops; t++) {
+        for (int i = 0; i < std::max(1, sideSetup.row->troopSize); i++) {
             Soldier s;
             // A siege troop is its engine and a crew of basic soldiers.
-            s.row = (i > 0 && spec.row->unitClass == UNIT_CLASS_SIEGE && spec.crew) ? spec.crew : spec.row;
+            s.row = (i > 0 && sideSetup.row->unitClass == UNIT_CLASS_SIEGE && sideSetup.crew) ? sideSetup.crew : sideSetup.row;
             s.hp = s.fullHP = s.row->maxHP;
             s.x = t * troopWidth + (i % columns) * kFormationStep;
             s.y = (i / columns) * kFormationStep;
@@ -226,8 +226,8 @@ DuelResult RunDuel(const DuelSide& specA, const DuelSide& specB) {
     return r;
 }
 
-float RunSiege(const DuelSide& spec, float hitPoints, int armor, int targetArmorType) {
-    Side side = MakeSide(spec);
+float RunSiege(const DuelSide& sideSetup, float hitPoints, int armor, int targetArmorType) {
+    Side side = MakeSide(sideSetup);
     _UNITDB building{};
     building.armor = armor;
     building.armorType = targetArmorType;
