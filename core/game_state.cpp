@@ -7,8 +7,14 @@
 #include "framework/log.h"
 #include "framework/platform/platform.h"
 #include "framework/sound.h"
+#include "presentation/fx.h"
 #include "presentation/sprite_atlas.h"
 #include "presentation/stage.h"
+#include "world/castle_rule.h"
+#include "world/economy.h"
+#include "world/enemy_army.h"
+#include "world/map_path.h"
+#include "world/save_game.h"
 
 GameRecord g;
 PlayRecord rec;

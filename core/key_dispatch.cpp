@@ -6,6 +6,8 @@
 #include "core/pending_services.h"
 #include "framework/log.h"
 #include "framework/platform/platform.h"
+#include "presentation/dialogs.h"
+#include "presentation/menu_button.h"
 #include "presentation/stage.h"
 
 const KeyName kKeyNames[] = {

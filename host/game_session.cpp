@@ -123,6 +123,9 @@ bool GameSession::setUp(std::string& error) {
     error = "the game failed to start";
     return false;
   }
+  // A language asked for on the command line wins over the one the record
+  // file restored at start.
+  if (options_.language >= 0) mg.language = options_.language;
   started_ = true;
   nextScreenshot_ = options_.screenshotEvery;
   return true;

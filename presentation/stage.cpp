@@ -8,6 +8,9 @@
 #include "framework/sound.h"
 #include "framework/wipi.h"
 #include "presentation/camera.h"
+#include "presentation/fx.h"
+#include "presentation/menu_button.h"
+#include "presentation/shapes.h"
 #include "presentation/text_fonts.h"
 
 MGRecord mg;
