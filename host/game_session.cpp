@@ -260,6 +260,10 @@ int GameSession::runWindowed() {
             int pw = 0, ph = 0;
             SDL_GetRendererOutputSize(SDL_GetRenderer(director.window()), &pw, &ph);
             director.setFrameSize(pw, ph);
+            // The game keeps the design size it was laid out for; a window of
+            // another shape shows all of it with bars rather than cut its edges.
+            engine::Size design = director.designResolutionSize();
+            director.setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::ShowAll);
             input.setPixelScale(windowPixelScale());
             break;
           }
