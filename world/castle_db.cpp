@@ -4,10 +4,10 @@
 
 #include "battle/field/define_words.h"
 #include "core/game_state.h"
+#include "core/pending_services.h"
 #include "framework/log.h"
 #include "framework/table.h"
 #include "world/castle_rule.h"
-#include "world/world_pending.h"
 
 _CASTLEDB __stCastleDB[kCastleDBSize];
 _STAGEREWARDDB __CastleRewardDB[kCastleDBSize];

@@ -11,7 +11,6 @@
 #include "world/save_game.h"
 #include "world/stored_stream.h"
 #include "world/world_notice.h"
-#include "world/world_pending.h"
 
 std::vector<std::unique_ptr<CastleRule>> __castleRuleArray;
 

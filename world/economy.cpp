@@ -16,7 +16,6 @@
 #include "world/production.h"
 #include "world/stored_stream.h"
 #include "world/world_notice.h"
-#include "world/world_pending.h"
 
 EcoRecord eco;
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/game_state.h"
+#include "core/pending_services.h"
 #include "framework/log.h"
 #include "framework/platform/platform.h"
 #include "world/castle_rule.h"
@@ -13,7 +14,6 @@
 #include "world/map_path.h"
 #include "world/save_game.h"
 #include "world/stored_stream.h"
-#include "world/world_pending.h"
 
 std::vector<std::unique_ptr<attackTroopflag>> __attackTroopFlagArray;
 

@@ -12,7 +12,6 @@
 #include "world/economy.h"
 #include "world/save_game.h"
 #include "world/world_notice.h"
-#include "world/world_pending.h"
 
 namespace {
 

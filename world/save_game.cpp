@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/game_state.h"
+#include "core/pending_services.h"
 #include "framework/log.h"
 #include "framework/sc_file.h"
 #include "framework/wipi.h"
@@ -13,7 +14,6 @@
 #include "world/map_path.h"
 #include "world/stored_stream.h"
 #include "world/world_notice.h"
-#include "world/world_pending.h"
 
 const char* const kSaveFileName = "varnholt0.svd";
 const char* const kRecordFileName = "varnholt0.rec";
