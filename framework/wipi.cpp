@@ -81,6 +81,15 @@ void abandonStream(FILE* stream) {
 
 bool isHandleInRange(int32_t handle) { return handle >= 0 && handle < kWipiHandleCount; }
 
+// The shared position is a 32-bit int that every transfer moves on by its
+// length; a transfer that would carry it past 2 GB (a damaged length, say) is
+// refused rather than wrapped round to a negative position.
+bool isPositionInRange(int32_t length) {
+  if (g_filePointer >= 0 && length <= INT32_MAX - g_filePointer) return true;
+  MLog1(">> Fail! M_ReadFile/M_WriteFile : position %d cannot move on by %d bytes", g_filePointer, length);
+  return false;
+}
+
 }  // namespace
 
 int32_t M_GetFileSize(const char* name) {
@@ -117,7 +126,7 @@ FILE* M_OpenFile(const char* name, const char* mode) {
 }
 
 int32_t M_ReadFile(FILE* stream, void* buffer, int32_t length) {
-  if (!stream || !buffer || length <= 0) return 0;
+  if (!stream || !buffer || length <= 0 || !isPositionInRange(length)) return 0;
   std::fseek(stream, g_filePointer, SEEK_SET);
   const size_t got = std::fread(buffer, 1, static_cast<size_t>(length), stream);
   g_filePointer += length;
@@ -126,6 +135,10 @@ int32_t M_ReadFile(FILE* stream, void* buffer, int32_t length) {
 
 int32_t M_WriteFile(FILE* stream, const void* data, int32_t length) {
   if (!stream || !data || length <= 0) return 0;
+  if (!isPositionInRange(length)) {
+    if (PendingWrite* writer = findWriter(stream)) writer->failed = true;
+    return 0;
+  }
   std::fseek(stream, g_filePointer, SEEK_SET);
   const size_t put = std::fwrite(data, 1, static_cast<size_t>(length), stream);
   g_filePointer += length;

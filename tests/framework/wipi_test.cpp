@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <climits>
 #include <cstring>
 
 #include "tests/framework/storage_fixture.h"
@@ -36,6 +37,31 @@ TEST_F(PlainFiles, SharedPositionAdvancesByTheRequestedLength) {
   EXPECT_EQ(g_filePointer, 12) << "the position moves by the length asked for";
   EXPECT_EQ(M_ReadFile(file, buffer, 2), 0);
   M_CloseFile(file);
+}
+
+// A damaged length read from a file must not wrap the shared 32-bit position
+// round to a negative one (and the next reads to wherever the stream stands).
+TEST_F(PlainFiles, TransferPastTwoGigabytesOfPositionIsRefused) {
+  writeText(writablePath("f.dat"), "0123456789");
+  FILE* file = M_OpenFile("f.dat", "r");
+  ASSERT_NE(file, nullptr);
+  char buffer[8] = {};
+  g_filePointer = INT32_MAX - 2;
+  EXPECT_EQ(M_ReadFile(file, buffer, 4), 0);
+  EXPECT_EQ(g_filePointer, INT32_MAX - 2) << "the position stays";
+  EXPECT_TRUE(logged("cannot move on by 4 bytes"));
+  g_filePointer = -1;
+  EXPECT_EQ(M_ReadFile(file, buffer, 4), 0);
+  M_CloseFile(file);
+
+  writeText(writablePath("keep.dat"), "old");
+  FILE* writer = M_OpenFile("keep.dat", "w");
+  ASSERT_NE(writer, nullptr);
+  g_filePointer = INT32_MAX;
+  EXPECT_EQ(M_WriteFile(writer, "new", 3), 0);
+  EXPECT_EQ(M_CloseFile(writer), 0) << "a refused write fails the close";
+  const auto kept = readBytes(writablePath("keep.dat"));
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "old");
 }
 
 TEST_F(PlainFiles, WriterReplacesTheFileOnlyWhenClosed) {
