@@ -1,5 +1,7 @@
 // The build driver: copies, ignored files, missing source tree.
 
+#include <unistd.h>
+
 #include "tests/tools/tools_fixture.h"
 
 namespace {
@@ -24,6 +26,20 @@ TEST_F(Driver, MissingSourceTreeIsAnError) {
   options.outputRoot = output();
   EXPECT_EQ(assetc::runBuild(options, diag), 1);
   EXPECT_NE(diag.last().find("the source directory does not exist"), std::string::npos);
+}
+
+// A folder the listing cannot enter would leave its files out of the
+// packaged tree while the build reports success.
+TEST_F(Driver, UnreadableFolderStopsTheBuild) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+  writeSource("data/DB_T.csv", "a\n");
+  writeSource("ccbi/x.ccbi", "scene");
+  const std::string locked = source() + "/ccbi";
+  std::filesystem::permissions(locked, std::filesystem::perms::none);
+  const int result = build();
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+  EXPECT_EQ(result, 1);
+  EXPECT_NE(diag.all().find("/ccbi: error: cannot read the folder"), std::string::npos) << diag.all();
 }
 
 TEST_F(Driver, SourceNewerThanItsOutputIsRebuilt) {

@@ -52,7 +52,7 @@ int runBuild(const BuildOptions& options, Diagnostics& diag) {
   ctx.outputRoot = withSlash(options.outputRoot);
   ctx.diag = &diag;
 
-  const std::vector<std::string> sources = listSourceFiles(ctx.sourceRoot);
+  const std::vector<std::string> sources = listSourceFiles(ctx.sourceRoot, &diag);
   std::vector<std::pair<const Module*, Job>> planned;
   for (const Module* module : allModules()) {
     if (!module->plan || !module->build) continue;

@@ -22,6 +22,13 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path) {
   return bytes;
 }
 
+std::optional<std::vector<uint8_t>> readSource(const BuildContext& ctx, const std::string& input) {
+  const std::string path = ctx.sourcePath(input);
+  auto bytes = readWholeFile(path);
+  if (!bytes) ctx.diag->error(path, 0, 0, "cannot read the file");
+  return bytes;
+}
+
 int writeOutput(const BuildContext& ctx, const std::string& relative, const std::vector<uint8_t>& bytes) {
   const std::string path = ctx.outputPath(relative);
   const std::string temporary = path + ".tmp";
@@ -48,19 +55,29 @@ int writeOutput(const BuildContext& ctx, const std::string& relative, const std:
   return 0;
 }
 
-std::vector<std::string> listSourceFiles(const std::string& root) {
-  std::vector<std::string> files;
+namespace {
+
+// Folders are entered, links to folders are not (as a recursive listing would).
+void listFolder(const fs::path& root, const fs::path& folder, std::vector<std::string>& files, Diagnostics* diag) {
   std::error_code ec;
-  fs::recursive_directory_iterator it(root, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (!name.empty() && name[0] == '.') {
-      if (it->is_directory(ec)) it.disable_recursion_pending();
-      continue;
+    if (name.empty() || name[0] == '.') continue;
+    std::error_code kind;
+    if (it->is_directory(kind) && !it->is_symlink(kind)) {
+      listFolder(root, it->path(), files, diag);
+    } else if (it->is_regular_file(kind)) {
+      files.push_back(fs::relative(it->path(), root, kind).generic_string());
     }
-    if (!it->is_regular_file(ec)) continue;
-    files.push_back(fs::relative(it->path(), root, ec).generic_string());
   }
+  if (ec && diag) diag->error(folder.string(), 0, 0, "cannot read the folder: " + ec.message());
+}
+
+}  // namespace
+
+std::vector<std::string> listSourceFiles(const std::string& root, Diagnostics* diag) {
+  std::vector<std::string> files;
+  listFolder(root, root, files, diag);
   std::sort(files.begin(), files.end());
   return files;
 }
