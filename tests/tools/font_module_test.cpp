@@ -84,10 +84,25 @@ TEST_F(FontList, MissingSystemFontNamesThePackage) {
       << diag.all();
 }
 
-TEST_F(FontList, BadLineIsReported) {
-  writeSource("font/system_fonts.txt", "x.ttf relative/path 0 pkg\n");
-  EXPECT_EQ(build(), 1);
-  EXPECT_NE(diag.all().find("system_fonts.txt:1:1: error: expected"), std::string::npos) << diag.all();
+TEST_F(FontList, BadLinesAreReported) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"x.ttf relative/path 0 pkg\n", "system_fonts.txt:1:1: error: expected"},
+      {"x.ttf /bin/sh -1 pkg\n", "system_fonts.txt:1:1: error: expected"},
+      {"x.ttf /bin/sh 0\n", "system_fonts.txt:1:1: error: expected"},
+      {"../x.ttf /bin/sh 0 pkg\n", "system_fonts.txt:1:1: error: packaged name \"../x.ttf\" must be a plain file name"},
+      {"sub/x.ttf /bin/sh 0 pkg\n", "must be a plain file name"},
+  };
+  for (const auto& [list, message] : cases) {
+    assetc::Diagnostics local;
+    local.setQuiet(true);
+    writeSource("font/system_fonts.txt", list);
+    assetc::BuildOptions options;
+    options.sourceRoot = source();
+    options.outputRoot = output();
+    EXPECT_EQ(assetc::runBuild(options, local), 1) << list;
+    EXPECT_NE(local.all().find(message), std::string::npos) << list << local.all();
+  }
+  EXPECT_FALSE(std::filesystem::exists(output() + "/x.ttf"));
 }
 
 TEST_F(FontList, ListedFontIsPackagedUnderItsName) {

@@ -25,13 +25,8 @@ void planCopies(const BuildContext&, const std::vector<std::string>& sources, st
 }
 
 int buildCopy(const BuildContext& ctx, const Job& job) {
-  const std::string path = ctx.sourcePath(job.inputs[0]);
-  const auto bytes = readWholeFile(path);
-  if (!bytes) {
-    ctx.diag->error(path, 0, 0, "cannot read the file");
-    return -1;
-  }
-  return writeOutput(ctx, job.outputs[0], *bytes);
+  const auto bytes = readSource(ctx, job.inputs[0]);
+  return bytes ? writeOutput(ctx, job.outputs[0], *bytes) : -1;
 }
 
 }  // namespace

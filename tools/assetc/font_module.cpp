@@ -3,7 +3,9 @@
 // A face of a TrueType collection (.ttc) is cut out into a standalone font, so
 // the game opens the face it needs under a plain .ttf name.
 
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 #include "tools/assetc/file_io.h"
 #include "tools/assetc/module.h"
@@ -25,11 +27,8 @@ struct FontEntry {
 std::vector<FontEntry> readFontList(const BuildContext& ctx) {
   std::vector<FontEntry> entries;
   const std::string path = ctx.sourcePath(kFontList);
-  const auto bytes = readWholeFile(path);
-  if (!bytes) {
-    ctx.diag->error(path, 0, 0, "cannot read the font list");
-    return entries;
-  }
+  const auto bytes = readSource(ctx, kFontList);
+  if (!bytes) return entries;
   std::istringstream text(std::string(bytes->begin(), bytes->end()));
   std::string row;
   for (int number = 1; std::getline(text, row); ++number) {
@@ -42,9 +41,20 @@ std::vector<FontEntry> readFontList(const BuildContext& ctx) {
       ctx.diag->error(path, number, 1, "expected: <packaged name> <absolute system file> <face> <package>");
       continue;
     }
+    // The name lands under font/ of the packaged tree and nowhere else.
+    if (entry.name[0] == '.' || entry.name.find('/') != std::string::npos) {
+      ctx.diag->error(path, number, 1, "packaged name \"" + entry.name + "\" must be a plain file name");
+      continue;
+    }
     entries.push_back(entry);
   }
   return entries;
+}
+
+// Fonts are megabytes: planning only looks whether the file is there.
+bool isFontFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
 }
 
 void planFonts(const BuildContext& ctx, const std::vector<std::string>& sources, std::vector<Job>& jobs) {
@@ -52,7 +62,7 @@ void planFonts(const BuildContext& ctx, const std::vector<std::string>& sources,
   for (const std::string& source : sources) listed = listed || source == kFontList;
   if (!listed) return;
   for (const FontEntry& entry : readFontList(ctx)) {
-    if (!readWholeFile(entry.systemFile)) {
+    if (!isFontFile(entry.systemFile)) {
       ctx.diag->error(ctx.sourcePath(kFontList), entry.line, 1,
                       "font " + entry.systemFile + " is missing; install the Debian package " + entry.package +
                           " (scripts/install-deps.sh)");

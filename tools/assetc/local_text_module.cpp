@@ -115,12 +115,9 @@ int checkLocalText(const std::string& path, const TextTable& table, Diagnostics&
 namespace {
 
 int buildLocalText(const BuildContext& ctx, const Job& job) {
+  const auto bytes = readSource(ctx, job.inputs[0]);
+  if (!bytes) return -1;
   const std::string path = ctx.sourcePath(job.inputs[0]);
-  const auto bytes = readWholeFile(path);
-  if (!bytes) {
-    ctx.diag->error(path, 0, 0, "cannot read the file");
-    return -1;
-  }
   TextTable table;
   const bool scanned = scanTextTable(path, *bytes, '\t', *ctx.diag, table);
   if (checkLocalText(path, table, *ctx.diag) != 0 || !scanned) return -1;

@@ -39,12 +39,9 @@ void warnAboutQuotes(const std::string& file, const TextTable& table, Diagnostic
 }
 
 int buildTable(const BuildContext& ctx, const Job& job) {
+  auto bytes = readSource(ctx, job.inputs[0]);
+  if (!bytes) return -1;
   const std::string path = ctx.sourcePath(job.inputs[0]);
-  auto bytes = readWholeFile(path);
-  if (!bytes) {
-    ctx.diag->error(path, 0, 0, "cannot read the file");
-    return -1;
-  }
   TextTable table;
   if (!scanTextTable(path, *bytes, ',', *ctx.diag, table)) return -1;
   warnAboutQuotes(path, table, *ctx.diag);
