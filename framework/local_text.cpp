@@ -4,7 +4,6 @@
 
 #include "framework/log.h"
 #include "framework/platform/platform.h"
-#include "framework/res_file.h"
 #include "framework/table.h"
 #include "presentation/stage.h"
 
@@ -33,16 +32,12 @@ const std::string* tableOfLanguage(int language) {
 
 void M_OpenLocalText(const char* fileName) {
   _localTextNum = 0;
-  // Read here rather than through LoadTableText, so that a missing file is
-  // not mistaken for whatever table the grid held before.
-  int32_t size = 0;
-  uint8_t* bytes = M_OpenResFileData(fileName, &size);
-  if (!bytes) {
+  // Not LoadTableText: a missing file must not be mistaken for whatever table
+  // the grid held before.
+  if (!LoadPlainTable(fileName, '\t')) {
     MLog1(">> Fail! M_OpenLocalText : No resource! %s", fileName ? fileName : "");
     return;
   }
-  ParseTable(bytes, size, '\t', fileName);
-  M_CloseResFileData(bytes);
   const int32_t lines = GetTableCol();
   if (lines < 2) return;
 

@@ -93,21 +93,18 @@ int LoadTableSCFile(const char* name) {
   return 1;
 }
 
-void LoadTable(const char* name) {
+int LoadPlainTable(const char* name, char separator) {
   int32_t size = 0;
   uint8_t* bytes = M_OpenResFileData(name, &size);
-  if (!bytes) return;
-  ParseTable(bytes, size, ',', name);
+  if (!bytes) return 0;
+  ParseTable(bytes, size, separator, name);
   M_CloseResFileData(bytes);
+  return 1;
 }
 
-void LoadTableText(const char* name) {
-  int32_t size = 0;
-  uint8_t* bytes = M_OpenResFileData(name, &size);
-  if (!bytes) return;
-  ParseTable(bytes, size, '\t', name);
-  M_CloseResFileData(bytes);
-}
+void LoadTable(const char* name) { LoadPlainTable(name, ','); }
+
+void LoadTableText(const char* name) { LoadPlainTable(name, '\t'); }
 
 int ConvertResToSCFile(const char* resourceName, const char* fileName) {
   int32_t size = 0;

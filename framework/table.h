@@ -24,6 +24,9 @@ int LoadTableSCFile(const char* name);
 // Plain packaged tables, comma or tab separated.
 void LoadTable(const char* name);
 void LoadTableText(const char* name);
+// The same with the separator given: 1, or 0 (grid untouched) when the asset
+// cannot be read.
+int LoadPlainTable(const char* name, char separator);
 // Copies a packaged asset's stored bytes, through the scrambler, into a file
 // of the writable directory. 1, or 0 when the asset cannot be opened or the
 // file cannot be written.

@@ -149,6 +149,10 @@ TEST_F(Table, PlainLoadersIgnoreMissingAssets) {
   LoadTable("missing.csv");
   LoadTableText("missing.tsv");
   EXPECT_STREQ(GetTableStr(0, 1), "q,r");
+  EXPECT_EQ(LoadPlainTable("missing.tsv", '\t'), 0);
+  EXPECT_STREQ(GetTableStr(0, 1), "q,r");
+  EXPECT_EQ(LoadPlainTable("plain.csv", ','), 1);
+  EXPECT_STREQ(GetTableStr(0, 1), "q");
 }
 
 TEST_F(Table, ConvertResToSCFileScramblesTheStoredBytes) {
