@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "framework/log.h"
 #include "framework/res_file.h"
 #include "framework/wipi.h"
 
@@ -45,9 +46,15 @@ int32_t M_GetMixFile(MixFile* handle, const uint8_t* bytes, int32_t size) {
   // The count alone takes two bytes.
   if (!bytes || size < 2) return 0;
   const int16_t count = static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
-  if (count < 1 || count > kMixMaxParts) return 0;
+  if (count < 1 || count > kMixMaxParts) {
+    MLog1(">> Fail! M_GetMixFile : %d parts, not 1 to %d", count, kMixMaxParts);
+    return 0;
+  }
   const int32_t dataSize = size - 2 - 8 * count;
-  if (dataSize < 0) return 0;
+  if (dataSize < 0) {
+    MLog1(">> Fail! M_GetMixFile : the table of %d parts passes the %d-byte pack", count, size);
+    return 0;
+  }
 
   MixEntry* table = static_cast<MixEntry*>(std::calloc(static_cast<size_t>(count), sizeof(MixEntry)));
   if (!table) return 0;
@@ -88,8 +95,13 @@ uint8_t* M_GetResFromMixFile(MixFile* handle, int32_t index, int32_t* sizeOut) {
   const MixEntry& entry = handle->table[index];
   // 64-bit sum: an offset near 4 GB must not wrap round into the data area.
   const uint64_t end = uint64_t(entry.offset) + entry.length;
-  uint8_t* copy = nullptr;
-  if (end <= uint64_t(handle->dataSize)) copy = static_cast<uint8_t*>(std::malloc(entry.length > 0 ? entry.length : 1));
+  if (end > uint64_t(handle->dataSize)) {
+    MLog1(">> Fail! M_GetResFromMixFile : part %d (offset %u, length %u) passes the %d-byte data area", index,
+          entry.offset, entry.length, handle->dataSize);
+    if (sizeOut) *sizeOut = 0;
+    return nullptr;
+  }
+  uint8_t* copy = static_cast<uint8_t*>(std::malloc(entry.length > 0 ? entry.length : 1));
   if (!copy) {
     if (sizeOut) *sizeOut = 0;
     return nullptr;

@@ -78,6 +78,8 @@ TEST_F(ResourcePacks, InvalidPacksAreRejected) {
     EXPECT_EQ(mix.count, 0) << c.what;
     EXPECT_EQ(mix.table, nullptr) << c.what;
   }
+  EXPECT_TRUE(logged("M_GetMixFile : 0 parts, not 1 to 255"));
+  EXPECT_TRUE(logged("M_GetMixFile : the table of 3 parts passes the 14-byte pack"));
   MixFile mix;
   InitMixFile(&mix);
   EXPECT_EQ(M_GetMixFile(&mix, nullptr, 10), 0);
@@ -114,6 +116,7 @@ TEST_F(ResourcePacks, PartsOutsideThePackOrItsDataAreRefused) {
   EXPECT_EQ(size, 42);
   EXPECT_EQ(M_GetResFromMixFile(&mix, 1, &size), nullptr);
   EXPECT_EQ(size, 0) << "a part past the data area";
+  EXPECT_TRUE(logged("part 1 (offset 2, length 3) passes the 4-byte data area"));
   size = 42;
   EXPECT_EQ(M_GetResFromMixFile(&mix, 2, &size), nullptr);
   EXPECT_EQ(size, 0);
