@@ -67,7 +67,11 @@ int main(int argc, char** argv) {
   if (command == "decode") {
     std::string file, kind;
     for (int i = 2; i < argc; ++i) {
-      if (std::strcmp(argv[i], "--kind") == 0 && i + 1 < argc) {
+      if (std::strcmp(argv[i], "--kind") == 0) {
+        if (i + 1 == argc) {
+          printUsage();
+          return 2;
+        }
         kind = argv[++i];
       } else if (file.empty()) {
         file = argv[i];
