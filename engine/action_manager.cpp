@@ -36,15 +36,16 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     log(">> Fail! ActionManager: the action already runs on a node");
     return;
   }
+  if (paused) pausedTargets_.insert(target);
   Entry* entry = entryFor(target);
   if (!entry) {
     auto created = std::make_unique<Entry>();
     created->target = target;
-    created->paused = paused;
     entry = created.get();
     entries_.push_back(std::move(created));
     byTarget_[target] = entry;
   }
+  entry->paused = pausedTargets_.count(target) != 0;
   entry->actions.emplace_back(action);
   ++entry->live;
   action->startWithTarget(target);
@@ -80,6 +81,11 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
   for (size_t i = 0; i < entry->actions.size(); ++i) stopAndClear(entry, i);
 }
 
+void ActionManager::forgetTarget(Node* target) {
+  removeAllActionsFromTarget(target);
+  pausedTargets_.erase(target);
+}
+
 void ActionManager::removeActionByTag(int tag, Node* target) {
   Entry* entry = entryFor(target);
   if (!entry) return;
@@ -105,6 +111,7 @@ void ActionManager::removeAllActions() {
     if (!entry->removed) targets.push_back(entry->target);
   }
   for (Node* target : targets) removeAllActionsFromTarget(target);
+  pausedTargets_.clear();
   if (updating_ == 0) compact();
 }
 
@@ -131,17 +138,17 @@ size_t ActionManager::numberOfRunningActions() const {
 }
 
 void ActionManager::pauseTarget(Node* target) {
+  if (!target) return;
+  pausedTargets_.insert(target);
   if (Entry* entry = entryFor(target)) entry->paused = true;
 }
 
 void ActionManager::resumeTarget(Node* target) {
+  pausedTargets_.erase(target);
   if (Entry* entry = entryFor(target)) entry->paused = false;
 }
 
-bool ActionManager::isTargetPaused(Node* target) const {
-  Entry* entry = entryFor(target);
-  return entry && entry->paused;
-}
+bool ActionManager::isTargetPaused(Node* target) const { return pausedTargets_.count(target) != 0; }
 
 void ActionManager::update(float dt) {
   ++updating_;

@@ -7,10 +7,14 @@
 // Targets are not retained (a Node removes its actions when it dies), but the
 // target and the action are held while an action steps, so an action's
 // callback may remove and release its own node.
+//
+// A paused target stays paused until resumed, also while it has no actions:
+// actions run on it later wait too (a paused unit that is given a new step).
 
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/ref.h"
@@ -31,6 +35,8 @@ class ActionManager {
   void addAction(Action* action, Node* target, bool paused);
   void removeAction(Action* action);
   void removeAllActionsFromTarget(Node* target);
+  // Its actions and its pause: the target is going away.
+  void forgetTarget(Node* target);
   // The first action with the tag.
   void removeActionByTag(int tag, Node* target);
   void removeAllActionsByTag(int tag, Node* target);
@@ -53,6 +59,7 @@ class ActionManager {
 
   std::vector<std::unique_ptr<Entry>> entries_;
   std::unordered_map<Node*, Entry*> byTarget_;
+  std::unordered_set<Node*> pausedTargets_;
   int updating_ = 0;
   bool needsCompact_ = false;
 };

@@ -27,7 +27,7 @@ ControlButton* ControlButton::create() {
 
 ControlButton* ControlButton::create(const std::string& normalFrame) {
   ControlButton* button = create();
-  if (button) button->setNormalFrame(normalFrame);
+  if (button && !button->setNormalFrame(normalFrame)) log(">> Fail! ControlButton: no frame or image %s", normalFrame.c_str());
   return button;
 }
 
@@ -43,7 +43,8 @@ bool ControlButton::setNormalFrame(const std::string& frame) {
     if (!background_) return false;
     addChild(background_, 0);
   }
-  if (!setSceneSpriteFrame(background_, frame, "button")) return false;
+  std::string fault;
+  if (!setSceneSpriteFrame(background_, frame, fault)) return false;
   normalFrame_ = frame;
   shownFrame_ = frame;
   if (!explicitSize_) Node::setContentSize(background_->contentSize());
@@ -145,7 +146,14 @@ void ControlButton::refreshLook() {
     if (!highlightedFrame_.empty()) frame = &highlightedFrame_;
     else tint = highlightTint_;
   }
-  if (*frame != shownFrame_ && setSceneSpriteFrame(background_, *frame, "button")) shownFrame_ = *frame;
+  if (*frame != shownFrame_) {
+    std::string fault;
+    if (setSceneSpriteFrame(background_, *frame, fault)) {
+      shownFrame_ = *frame;
+    } else {
+      log(">> Fail! ControlButton: %s", fault.c_str());
+    }
+  }
   background_->setColor(tint);
 }
 

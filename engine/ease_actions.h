@@ -2,6 +2,7 @@
 // Wrappers that bend the time curve of an action.
 
 #include "engine/action.h"
+#include "engine/easing.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -19,53 +20,31 @@ class EaseAction : public ActionInterval {
   RefPtr<FiniteTimeAction> inner_;
 };
 
-// t^rate: starts slowly.
-class EaseIn : public EaseAction {
+// The power curves: EaseIn starts slowly (t^rate), EaseOut ends slowly,
+// EaseInOut does both. A rate of 0 or less takes 2.
+template <float (*Curve)(float t, float rate)>
+class EasePower : public EaseAction {
  public:
-  static EaseIn* create(FiniteTimeAction* action, float rate);
-  EaseIn* clone() const override;
+  static EasePower* create(FiniteTimeAction* action, float rate) {
+    return createAutoreleased<EasePower>([&](EasePower* e) {
+      e->rate_ = rate > 0 ? rate : 2;
+      return e->initWithAction(action);
+    });
+  }
+  EasePower* clone() const override { return create(inner_->clone(), rate_); }
 
  protected:
-  float ease(float t) const override;
+  float ease(float t) const override { return Curve(t, rate_); }
 
  private:
   float rate_ = 2;
 };
 
-// t^(1/rate): ends slowly.
-class EaseOut : public EaseAction {
- public:
-  static EaseOut* create(FiniteTimeAction* action, float rate);
-  EaseOut* clone() const override;
+using EaseIn = EasePower<easeInPower>;
+using EaseOut = EasePower<easeOutPower>;
+using EaseInOut = EasePower<easeInOutPower>;
 
- protected:
-  float ease(float t) const override;
-
- private:
-  float rate_ = 2;
-};
-
-// Slow at both ends.
-class EaseInOut : public EaseAction {
- public:
-  static EaseInOut* create(FiniteTimeAction* action, float rate);
-  EaseInOut* clone() const override;
-
- protected:
-  float ease(float t) const override;
-
- private:
-  float rate_ = 2;
-};
-
-// The common named curves, for timelines made in an editor.
-enum class EaseCurveKind {
-  SineIn, SineOut, SineInOut,
-  BackIn, BackOut, BackInOut,
-  BounceIn, BounceOut, BounceInOut,
-  ElasticIn, ElasticOut, ElasticInOut,
-};
-
+// One of the common named curves (engine/easing.h).
 class EaseCurve : public EaseAction {
  public:
   // `period` is used by the elastic curves only.

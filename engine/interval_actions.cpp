@@ -2,15 +2,13 @@
 
 #include <cmath>
 
+#include "engine/easing.h"
 #include "engine/node.h"
 
-namespace engine {
+// An eased action may hand update() values outside 0..1 on the way (a back or
+// elastic curve overshoots); only exactly 1 means "at the end value".
 
-namespace {
-uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
-  return static_cast<uint8_t>(std::lround(a + (static_cast<float>(b) - a) * t));
-}
-}  // namespace
+namespace engine {
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
   return createAutoreleased<MoveTo>([&](MoveTo* a) {
@@ -26,7 +24,7 @@ void MoveTo::startWithTarget(Node* target) {
 
 void MoveTo::update(float t) {
   if (!target_) return;
-  target_->setPosition(t >= 1 ? end_ : start_ + (end_ - start_) * t);
+  target_->setPosition(t == 1 ? end_ : start_ + (end_ - start_) * t);
 }
 
 MoveTo* MoveTo::clone() const { return create(duration_, end_); }
@@ -67,7 +65,7 @@ void ScaleTo::startWithTarget(Node* target) {
 
 void ScaleTo::update(float t) {
   if (!target_) return;
-  if (t >= 1) {
+  if (t == 1) {
     target_->setScale(endX_, endY_);
   } else {
     target_->setScale(startX_ + (endX_ - startX_) * t, startY_ + (endY_ - startY_) * t);
@@ -111,7 +109,7 @@ void RotateTo::startWithTarget(Node* target) {
 
 void RotateTo::update(float t) {
   if (!target_) return;
-  target_->setRotation(t >= 1 ? end_ : start_ + delta_ * t);
+  target_->setRotation(t == 1 ? end_ : start_ + delta_ * t);
 }
 
 RotateTo* RotateTo::clone() const { return create(duration_, end_); }
@@ -147,7 +145,7 @@ void FadeTo::startWithTarget(Node* target) {
 }
 
 void FadeTo::update(float t) {
-  if (target_) target_->setOpacity(t >= 1 ? end_ : lerpByte(start_, end_, t));
+  if (target_) target_->setOpacity(t == 1 ? end_ : lerpByte(start_, end_, t));
 }
 
 FadeTo* FadeTo::clone() const { return create(duration_, end_); }
@@ -184,7 +182,7 @@ void TintTo::startWithTarget(Node* target) {
 
 void TintTo::update(float t) {
   if (!target_) return;
-  if (t >= 1) {
+  if (t == 1) {
     target_->setColor(end_);
   } else {
     target_->setColor({lerpByte(start_.r, end_.r, t), lerpByte(start_.g, end_.g, t), lerpByte(start_.b, end_.b, t)});

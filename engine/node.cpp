@@ -28,7 +28,7 @@ Node::Node() = default;
 
 Node::~Node() {
   if (Director* director = Director::existing()) {
-    director->actionManager().removeAllActionsFromTarget(this);
+    director->actionManager().forgetTarget(this);
     director->scheduler().unscheduleAllForTarget(this);
   }
   for (Node* child : children_) {

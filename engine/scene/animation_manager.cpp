@@ -1,12 +1,13 @@
 #include "engine/scene/animation_manager.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/director.h"
+#include "engine/easing.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/sprite.h"
+#include "engine/scene/scene_document_cache.h"
 #include "engine/scene/scene_easing.h"
 #include "engine/scene/scene_frames.h"
 #include "engine/scene/scene_layout.h"
@@ -19,11 +20,6 @@ namespace {
 const char* const kTimelineKey = "@scene-timeline";
 
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
-
-uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
-  float v = std::round(lerp(static_cast<float>(a), static_cast<float>(b), t));
-  return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f));
-}
 
 // Step properties change at their keyframe whatever the ease says.
 bool interpolates(SceneProperty property) {
@@ -44,7 +40,6 @@ AnimationManager* AnimationManager::create(std::shared_ptr<const SceneDocument> 
   manager->handlers_.resize(document->callbacks.size());
   manager->document_ = std::move(document);
   manager->fileName_ = fileName;
-  manager->logContext_ = "scene file " + fileName;
   manager->root_ = root;
   manager->rootContainerSize_ = rootContainerSize;
   manager->autorelease();
@@ -148,11 +143,17 @@ void AnimationManager::applyValue(Node* node, SceneProperty property, const Scen
     case SceneProperty::Opacity: node->setOpacity(v.byte); break;
     case SceneProperty::Color: node->setColor({v.rgb.r, v.rgb.g, v.rgb.b}); break;
     case SceneProperty::Visible: node->setVisible(v.byte != 0); break;
-    case SceneProperty::Frame:
-      if (Sprite* sprite = dynamic_cast<Sprite*>(node)) {
-        setSceneSpriteFrame(sprite, document_->string(v.string), logContext_);
+    case SceneProperty::Frame: {
+      // A missing picture is looked for once, not on every frame it is due.
+      Sprite* sprite = dynamic_cast<Sprite*>(node);
+      if (!sprite || missingFrames_.count(v.string)) break;
+      std::string fault;
+      if (!setSceneSpriteFrame(sprite, document_->string(v.string), fault)) {
+        missingFrames_.insert(v.string);
+        logSceneFault(*document_, fileName_, fault);
       }
       break;
+    }
     default: break;
   }
 }

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -92,12 +93,12 @@ class AnimationManager : public Ref {
 
   std::shared_ptr<const SceneDocument> document_;
   std::string fileName_;
-  std::string logContext_;  // "scene file <name>"
   Node* root_ = nullptr;  // owns this manager
   Size rootContainerSize_;
   std::vector<Node*> nodes_;          // per slot
   std::vector<RefPtr<Node>> holds_;   // keeps animated descendants alive
   std::vector<SceneHandler> handlers_;  // per document callback
+  std::unordered_set<uint32_t> missingFrames_;  // frame names (string indexes) not found
 
   int running_ = kNoTimeline;
   double elapsed_ = 0;

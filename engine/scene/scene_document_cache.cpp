@@ -20,6 +20,10 @@ std::shared_ptr<const SceneDocument> decodeSceneFile(const uint8_t* bytes, size_
   return document;
 }
 
+void logSceneFault(const SceneDocument& document, const std::string& fileName, const std::string& what) {
+  if (document.reportedFaults.insert(what).second) log(">> Fail! scene file %s: %s", fileName.c_str(), what.c_str());
+}
+
 std::shared_ptr<const SceneDocument> SceneDocumentCache::document(const std::string& fileName) {
   auto it = documents_.find(fileName);
   if (it != documents_.end()) return it->second;

@@ -32,4 +32,8 @@ class SceneDocumentCache {
 // and returns null.
 std::shared_ptr<const SceneDocument> decodeSceneFile(const uint8_t* bytes, size_t size, const std::string& name);
 
+// Logs ">> Fail! scene file <name>: <what>" the first time this document
+// reports `what`: several hundred units built from one file say it once.
+void logSceneFault(const SceneDocument& document, const std::string& fileName, const std::string& what);
+
 }  // namespace engine

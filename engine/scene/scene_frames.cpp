@@ -1,15 +1,17 @@
 #include "engine/scene/scene_frames.h"
 
 #include "engine/file_utils.h"
-#include "engine/log.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
 
 namespace engine {
 
-bool setSceneSpriteFrame(Sprite* sprite, const std::string& name, const std::string& context) {
-  if (!sprite || name.empty()) return false;
+bool setSceneSpriteFrame(Sprite* sprite, const std::string& name, std::string& fault) {
+  if (!sprite || name.empty()) {
+    fault = "no picture named";
+    return false;
+  }
   SpriteFrameCache& frames = SpriteFrameCache::instance();
   if (frames.hasSpriteFrame(name)) {
     SpriteFrame* frame = frames.spriteFrameByName(name);
@@ -18,16 +20,17 @@ bool setSceneSpriteFrame(Sprite* sprite, const std::string& name, const std::str
   }
   // Pictures of scene files are packaged assets, never absolute paths.
   if (!FileUtils::isSafeRelativeName(name)) {
-    log(">> Fail! %s: \"%s\" is not a packaged picture name", context.c_str(), name.c_str());
+    fault = "\"" + name + "\" is not a packaged picture name";
     return false;
   }
-  if (Texture* texture = TextureCache::instance().addImage(name)) {
-    sprite->setTexture(texture);
-    sprite->setTextureRect(Rect(Vec2(), texture->contentSize()));
-    return true;
+  Texture* texture = FileUtils::instance().isFileExist(name) ? TextureCache::instance().addImage(name) : nullptr;
+  if (!texture) {
+    fault = "no frame or image \"" + name + "\"";
+    return false;
   }
-  log(">> Fail! %s: no frame or image \"%s\"", context.c_str(), name.c_str());
-  return false;
+  sprite->setTexture(texture);
+  sprite->setTextureRect(Rect(Vec2(), texture->contentSize()));
+  return true;
 }
 
 }  // namespace engine

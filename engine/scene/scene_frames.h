@@ -8,8 +8,9 @@ namespace engine {
 
 class Sprite;
 
-// Shows the frame or image on the sprite. False (the sprite unchanged, one
-// log line naming `context`) when neither exists.
-bool setSceneSpriteFrame(Sprite* sprite, const std::string& name, const std::string& context);
+// Shows the frame or image on the sprite. False, with the sprite unchanged and
+// `fault` saying what is wrong, when neither exists (the caller logs it: a
+// file built hundreds of times reports a fault once).
+bool setSceneSpriteFrame(Sprite* sprite, const std::string& name, std::string& fault);
 
 }  // namespace engine

@@ -18,16 +18,10 @@ namespace engine {
 
 namespace {
 
-// Several hundred units are built from one document: a fault of the file is
-// logged the first time only.
-void logOnce(const SceneDocument& doc, const std::string& fileName, const std::string& what) {
-  if (doc.reportedFaults.insert(what).second) log(">> Fail! scene file %s: %s", fileName.c_str(), what.c_str());
-}
-
 // Scene files name packaged assets only: never an absolute path or "..".
 bool packagedName(const SceneDocument& doc, const std::string& fileName, const std::string& name, const char* what) {
   if (FileUtils::isSafeRelativeName(name)) return true;
-  logOnce(doc, fileName, std::string(what) + " \"" + name + "\" is not a packaged asset name; ignored");
+  logSceneFault(doc, fileName, std::string(what) + " \"" + name + "\" is not a packaged asset name; ignored");
   return false;
 }
 
@@ -64,7 +58,6 @@ SceneCustomValue customValueOf(const SceneDocument& doc, const SceneCustomProper
 struct SceneReader::Build {
   std::shared_ptr<const SceneDocument> doc;
   std::string name;
-  std::string context;  // "scene file <name>", for log lines
   int depth = 0;
   std::vector<std::string>* openFiles = nullptr;
   Node* root = nullptr;
@@ -119,13 +112,12 @@ Node* SceneReader::buildFile(std::shared_ptr<const SceneDocument> document, cons
   for (uint32_t atlas : doc.atlases) {
     const std::string& plist = doc.string(atlas);
     if (!packagedName(doc, name, plist, "atlas")) continue;
-    if (!SpriteFrameCache::instance().addSpriteFramesWithFile(plist)) logOnce(doc, name, "atlas \"" + plist + "\" cannot be loaded");
+    if (!SpriteFrameCache::instance().addSpriteFramesWithFile(plist)) logSceneFault(doc, name, "atlas \"" + plist + "\" cannot be loaded");
   }
 
   Build build;
   build.doc = document;
   build.name = name;
-  build.context = "scene file " + name;
   build.depth = depth;
   build.openFiles = &openFiles;
   build.instances.assign(doc.nodes.size(), nullptr);
@@ -162,10 +154,10 @@ Node* SceneReader::buildNode(Build& build, uint32_t index, const Size& parentSiz
     const std::string& nested = doc.string(record.file);
     std::shared_ptr<const SceneDocument> nestedDoc;
     if (std::find(build.openFiles->begin(), build.openFiles->end(), nested) != build.openFiles->end()) {
-      logOnce(*build.doc, build.name, "nested file \"" + nested + "\" includes itself; left empty");
+      logSceneFault(*build.doc, build.name, "nested file \"" + nested + "\" includes itself; left empty");
     } else if (!packagedName(doc, build.name, nested, "nested file")) {
     } else if (build.depth + 1 >= kSceneMaxNesting) {
-      logOnce(*build.doc, build.name, "nested files deeper than " + std::to_string(kSceneMaxNesting) + "; \"" + nested + "\" left empty");
+      logSceneFault(*build.doc, build.name, "nested files deeper than " + std::to_string(kSceneMaxNesting) + "; \"" + nested + "\" left empty");
     } else {
       nestedDoc = SceneDocumentCache::instance().document(nested);
     }
@@ -181,7 +173,7 @@ Node* SceneReader::buildNode(Build& build, uint32_t index, const Size& parentSiz
     if (record.className != kNoString) {
       const std::string& className = doc.string(record.className);
       loader = library_->loaderFor(className);
-      if (!loader) logOnce(*build.doc, build.name, "no loader for class \"" + className + "\"; made a plain " + sceneKindName(record.kind));
+      if (!loader) logSceneFault(*build.doc, build.name, "no loader for class \"" + className + "\"; made a plain " + sceneKindName(record.kind));
     }
     if (!loader) loader = defaultNodeLoader(record.kind).get();
     node = loader ? loader->createNode(doc, record) : nullptr;
@@ -227,10 +219,11 @@ bool SceneReader::applyProperties(Build& build, Node* node, const SceneNodeRecor
 
   // Pictures first: they give the content size that the rest may override.
   if (r.has(SceneProperty::Frame)) {
+    std::string fault;
     if (button) {
-      if (!button->setNormalFrame(doc.string(r.frame))) logOnce(*build.doc, build.name, "no frame or image \"" + doc.string(r.frame) + "\"");
-    } else if (sprite && !ttf) {
-      setSceneSpriteFrame(sprite, doc.string(r.frame), build.context);
+      if (!button->setNormalFrame(doc.string(r.frame))) logSceneFault(doc, build.name, "no frame or image \"" + doc.string(r.frame) + "\"");
+    } else if (sprite && !ttf && !setSceneSpriteFrame(sprite, doc.string(r.frame), fault)) {
+      logSceneFault(doc, build.name, fault);
     }
   }
   if (button) {
@@ -263,7 +256,7 @@ bool SceneReader::applyProperties(Build& build, Node* node, const SceneNodeRecor
   }
   if (bmfont) {
     if (hasFont && !bmfont->configuration()) {
-      logOnce(*build.doc, build.name, "bitmap font \"" + doc.string(r.font) + "\" cannot be loaded; its label stays empty");
+      logSceneFault(*build.doc, build.name, "bitmap font \"" + doc.string(r.font) + "\" cannot be loaded; its label stays empty");
     }
     if (r.has(SceneProperty::WrapWidth) && bmfont->width() != r.wrapWidth) bmfont->setWidth(r.wrapWidth);
     if (r.has(SceneProperty::HAlign)) bmfont->setAlignment(hAlignmentOf(r.hAlign));
@@ -294,7 +287,7 @@ SceneHandler SceneReader::resolve(Build& build, SceneTarget target, SceneSelecto
                                   const std::string& name, const char* what) {
   Ref* object = target == SceneTarget::Root ? static_cast<Ref*>(build.root) : owner_;
   if (!object) {
-    logOnce(*build.doc, build.name, std::string(what) + " \"" + name + "\" is bound to the owner, but none was given");
+    logSceneFault(*build.doc, build.name, std::string(what) + " \"" + name + "\" is bound to the owner, but none was given");
     return nullptr;
   }
   auto ask = [&](SelectorResolver* resolver) -> SceneHandler {
@@ -310,7 +303,7 @@ SceneHandler SceneReader::resolve(Build& build, SceneTarget target, SceneSelecto
     std::string bound = target == SceneTarget::Owner ? "the owner"
                         : build.depth > 0          ? "the root of this nested file (not the outer root)"
                                                    : "the root";
-    logOnce(*build.doc, build.name, std::string(what) + " \"" + name + "\" bound to " + bound + " is not resolved");
+    logSceneFault(*build.doc, build.name, std::string(what) + " \"" + name + "\" bound to " + bound + " is not resolved");
   }
   return handler;
 }
@@ -319,13 +312,13 @@ void SceneReader::assignMember(Build& build, Node* node, const SceneNodeRecord& 
   const std::string& name = build.doc->string(r.member.name);
   Ref* object = r.member.target == SceneTarget::Root ? static_cast<Ref*>(build.root) : owner_;
   if (!object) {
-    logOnce(*build.doc, build.name, "member variable \"" + name + "\" is bound to the owner, but none was given");
+    logSceneFault(*build.doc, build.name, "member variable \"" + name + "\" is bound to the owner, but none was given");
     return;
   }
   MemberVariableAssigner* own = dynamic_cast<MemberVariableAssigner*>(object);
   bool taken = own && own->assignMemberVariable(object, name, node);
   if (!taken && assigner_ && assigner_ != own) taken = assigner_->assignMemberVariable(object, name, node);
-  if (!taken) logOnce(*build.doc, build.name, "member variable \"" + name + "\" is not assigned");
+  if (!taken) logSceneFault(*build.doc, build.name, "member variable \"" + name + "\" is not assigned");
 }
 
 // Custom properties belong to the node that carries them.
@@ -338,7 +331,7 @@ void SceneReader::assignCustomProperties(Build& build, Node* node, const SceneNo
     const SceneCustomValue value = customValueOf(doc, c);
     bool taken = own && own->assignCustomProperty(node, name, value);
     if (!taken && assigner_ && assigner_ != own) taken = assigner_->assignCustomProperty(node, name, value);
-    if (!taken) logOnce(*build.doc, build.name, "custom property \"" + name + "\" is not assigned");
+    if (!taken) logSceneFault(*build.doc, build.name, "custom property \"" + name + "\" is not assigned");
   }
 }
 

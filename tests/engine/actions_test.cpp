@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/scene.h"
@@ -274,6 +276,43 @@ TEST_F(Actions, ActionsOfANodeOffTheSceneWaitUntilItJoins) {
   scene_->addChild(loose.get());
   frames(30);
   EXPECT_NEAR(loose->x(), 30, 1e-3);
+}
+
+TEST_F(Actions, APausedNodeKeepsItsPauseForActionsRunLater) {
+  // Paused while it has no action (a unit standing still when the battle pauses).
+  node_->pauseSchedulerAndActions();
+  node_->runAction(MoveBy::create(1, {60, 0}));
+  frames(30);
+  EXPECT_EQ(node_->x(), 0);
+  // Stopping everything does not end the pause either.
+  node_->stopAllActions();
+  frames(1);
+  node_->runAction(MoveBy::create(1, {60, 0}));
+  frames(30);
+  EXPECT_EQ(node_->x(), 0);
+  node_->resumeSchedulerAndActions();
+  frames(30);
+  EXPECT_NEAR(node_->x(), 30, 1e-3);
+}
+
+TEST_F(Actions, OvershootingCurvesOvershootAndOpacityNeverWraps) {
+  node_->runAction(EaseCurve::create(MoveTo::create(1, {100, 0}), EaseCurveKind::BackOut));
+  Node* fading = Node::create();
+  scene_->addChild(fading);
+  fading->setOpacity(0);
+  fading->runAction(EaseCurve::create(FadeIn::create(1), EaseCurveKind::BackIn));
+  float farthest = 0;
+  int highestEarly = 0;
+  for (int i = 0; i < 59; ++i) {
+    frames(1);
+    farthest = std::max(farthest, node_->x());
+    if (i < 30) highestEarly = std::max(highestEarly, static_cast<int>(fading->opacity()));
+  }
+  EXPECT_GT(farthest, 105);     // back-out runs past the end before it settles
+  EXPECT_EQ(highestEarly, 0);  // back-in first pulls below 0: held at 0, not wrapped to ~250
+  frames(1);
+  EXPECT_EQ(node_->x(), 100);
+  EXPECT_EQ(fading->opacity(), 255);
 }
 
 TEST_F(Actions, CloneMakesAFreshCopy) {
