@@ -79,16 +79,37 @@ void dropPopup(engine::Node*& popup) {
 // screen must not keep taking every touch nor refuse the next one.
 bool leftTheScreen(engine::Node* popup) { return popup && !popup->parent(); }
 
+// The bubble itself stays with its layer: a closing bubble still plays its
+// "remove" timeline there.
+void forgetTalk() {
+  if (!__talkLayer) return;
+  __talkLayer->release();
+  __talkLayer = nullptr;
+}
+
 void forgetTalkSelect() {
   dropPopup(__selectTalkLayer);
   selectTalkYes = nullptr;
   selectTalkNo = nullptr;
 }
 
+// The box holds its two buttons, so they stay themselves even after a state
+// change has emptied the registry (a new button could take their address).
+MenuButton* holdButton(MenuButton* button) {
+  if (button) button->retain();
+  return button;
+}
+
+void dropButton(MenuButton*& button) {
+  if (!button) return;
+  M_RemoveMenuButton(button);
+  button->release();
+  button = nullptr;
+}
+
 void forgetSelect() {
-  M_RemoveMenuButton(__selectButtonYES);
-  M_RemoveMenuButton(__selectButtonNO);
-  __selectButtonYES = __selectButtonNO = nullptr;
+  dropButton(__selectButtonYES);
+  dropButton(__selectButtonNO);
   dropPopup(__selectLayer);
   selectYes = nullptr;
   selectNo = nullptr;
@@ -103,13 +124,25 @@ void forgetCashItemSelect() {
 }
 
 void forgetPopupsOffScreen() {
-  if (leftTheScreen(__talkLayer)) {
-    __talkLayer->release();
-    __talkLayer = nullptr;
-  }
+  if (leftTheScreen(__talkLayer)) forgetTalk();
   if (leftTheScreen(__selectTalkLayer)) forgetTalkSelect();
   if (leftTheScreen(__selectLayer)) forgetSelect();
   if (leftTheScreen(__selectCashItemLayer)) forgetCashItemSelect();
+}
+
+// The closing steps the modal popups share: buttons of every layer touchable
+// again, no screen fill, the camera free.
+void endModal() {
+  M_SetMenuButtonTouchLayer(0);
+  M_FillScreen(4, -1);
+  SetLCamScrollLock(0);
+}
+
+// A closing popup that still plays its way out must not take another tap:
+// that tap belongs to the screen, not to the popup again.
+void disableButtons(engine::Node* node) {
+  if (auto* button = dynamic_cast<engine::ControlButton*>(node)) button->setEnabled(false);
+  for (engine::Node* child : node->children()) disableButtons(child);
 }
 
 // Loads a popup scene with an MNode root onto the current layer; the caller
@@ -183,14 +216,11 @@ int OpenTalk(const char* text, int) {
 
 void CloseTalk() {
   if (!__talkLayer) return;
-  M_SetMenuButtonTouchLayer(0);
-  M_FillScreen(4, -1);
-  SetLCamScrollLock(0);
+  endModal();
   // Its "remove" timeline takes it away when it ends.
-  engine::Node* talk = __talkLayer;
-  __talkLayer = nullptr;
-  M_RunCCBI(talk, "remove");
-  talk->release();
+  disableButtons(__talkLayer);
+  M_RunCCBI(__talkLayer, "remove");
+  forgetTalk();
   M_PlayEffect(kCloseEffect, 1.0f);
 }
 
@@ -252,8 +282,8 @@ int OpenSelect(const char* text, const char*, const char*, void (*yes)(), void (
   __selectLayer = root;
   M_SetMenuButtonTouchLayer(kPopupLayer);
   setText(root, {1, 1}, text);
-  __selectButtonYES = M_MakeMenuButtonSprite(childByTags(root, {1, 2}), KEY_YES, 1, 0, 0);
-  __selectButtonNO = M_MakeMenuButtonSprite(childByTags(root, {1, 3}), KEY_BACK, 1, 0, 0);
+  __selectButtonYES = holdButton(M_MakeMenuButtonSprite(childByTags(root, {1, 2}), KEY_YES, 1, 0, 0));
+  __selectButtonNO = holdButton(M_MakeMenuButtonSprite(childByTags(root, {1, 3}), KEY_BACK, 1, 0, 0));
   SetLCamScrollLock(1);
   __isSelect = 1;
   selectYes = yes;
@@ -263,9 +293,7 @@ int OpenSelect(const char* text, const char*, const char*, void (*yes)(), void (
 
 void CloseSelect() {
   if (!__selectLayer) return;
-  M_SetMenuButtonTouchLayer(0);
-  M_FillScreen(4, -1);
-  SetLCamScrollLock(0);
+  endModal();
   forgetSelect();
   M_PlayEffect(kCloseEffect, 1.0f);
 }
@@ -319,9 +347,7 @@ int OpenCashItemSelect(int itemId, void (*yes)(), void (*no)(int)) {
 
 void CloseCashItemSelect() {
   if (!__selectCashItemLayer) return;
-  M_SetMenuButtonTouchLayer(0);
-  M_FillScreen(4, -1);
-  SetLCamScrollLock(0);
+  endModal();
   forgetCashItemSelect();
   M_PlayEffect(kCloseEffect, 1.0f);
 }
@@ -343,10 +369,7 @@ int TouchCashItemSelect() {
 }
 
 void ResetDialogs() {
-  if (__talkLayer) {
-    __talkLayer->release();
-    __talkLayer = nullptr;
-  }
+  forgetTalk();
   forgetTalkSelect();
   forgetSelect();
   forgetCashItemSelect();

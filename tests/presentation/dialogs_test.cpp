@@ -47,13 +47,7 @@ class Dialogs : public StageTest {
     mg.language = 0;
     g_calls.clear();
     g_screenKeys.clear();
-    g.gameState = GAME_STATE_MAP;
-    saved_ = pTouchState[GAME_STATE_MAP];
-    pTouchState[GAME_STATE_MAP] = screenTouch;
-  }
-  void TearDown() override {
-    pTouchState[GAME_STATE_MAP] = saved_;
-    StageTest::TearDown();
+    routeScreenTouches(screenTouch);
   }
   // A key as TouchButton delivers it from a scene button.
   void press(const char* key) {
@@ -66,7 +60,6 @@ class Dialogs : public StageTest {
     director.handleTouchesBegan({{1, x * 2, y * 2}});
     director.handleTouchesEnded({{1, x * 2, y * 2}});
   }
-  StateHandler saved_ = nullptr;
 };
 
 TEST_F(Dialogs, ToastShowsAboveEverythingAndEndsByItself) {
@@ -119,6 +112,10 @@ TEST_F(Dialogs, TappingAnywhereClosesTheTalk) {
   tap(400, 40);
   EXPECT_EQ(__talkLayer, nullptr);
   EXPECT_TRUE(g_screenKeys.empty());
+  // A second tap while the bubble plays its way out is not its next key again.
+  ASSERT_EQ(__pLayer[8]->childCount(), 1u);
+  tap(400, 40);
+  EXPECT_TRUE(g_screenKeys.empty()) << "the screen got the closing bubble's key";
 }
 
 TEST_F(Dialogs, TalkSelectRunsTheCallbackOfItsKey) {
@@ -258,6 +255,22 @@ TEST_F(Dialogs, PopupsClearedByAStateChangeNoLongerTakeTouches) {
   EXPECT_EQ(OpenTalk("다시"), 1);
   EXPECT_EQ(OpenSelect("다시", "", "", nullptr, nullptr), 1);
   EXPECT_TRUE(g_calls.empty()) << "a cleared popup's callbacks never run";
+}
+
+TEST_F(Dialogs, AClearedSelectBoxLeavesTheNextScreensButtonsAlone) {
+  ASSERT_EQ(M_LoadGameUIFrames(), 1);
+  OpenSelect("항복하고 전투를 끝낼까요?", "", "", yesCalled, noCalled);
+  // A state change: the layers and the registry are emptied under the box.
+  ClearLayerChildAll();
+  M_RemoveAllMenuButton();
+  engine::AutoreleasePool::drain();
+  // The next screen's buttons may be made where the box's buttons were.
+  M_SetLayer(1, -1);
+  for (int i = 0; i < 4; ++i) M_AddMenuButtonFrame(60.0f + 110 * i, 160, "gameui/rect.png", 40 + i, 1, 0, 0);
+  press("KEY_SHOP");  // the first touch notices the box is gone
+  EXPECT_EQ(__arrMenuButton->size(), 4u) << "forgetting the box took none of them";
+  EXPECT_EQ(__selectButtonYES, nullptr);
+  EXPECT_EQ(__selectButtonNO, nullptr);
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ void StageTest::SetUp() {
 }
 
 void StageTest::TearDown() {
+  if (screenTouchRouted_) pTouchState[GAME_STATE_MAP] = savedScreenTouch_;
   ResetDialogs();
   M_RemoveFX();
   M_FillScreen(0, -1);
@@ -75,6 +76,13 @@ void StageTest::TearDown() {
     fs::remove_all(scratchRoot_, ec);
     engine::FileUtils::instance().setAssetRoot(std::getenv("VARNHOLT_ASSETS"));
   }
+}
+
+void StageTest::routeScreenTouches(void (*handler)()) {
+  g.gameState = GAME_STATE_MAP;
+  if (!screenTouchRouted_) savedScreenTouch_ = pTouchState[GAME_STATE_MAP];
+  screenTouchRouted_ = true;
+  pTouchState[GAME_STATE_MAP] = handler;
 }
 
 void StageTest::installTestScenes() {

@@ -29,6 +29,10 @@ class StageTest : public ::testing::Test {
   void setTouch(int phase, int gesture, float x, float y);
   // Writes the last drawn frame to build-dir/screens/<name>.png.
   std::string saveScreen(const std::string& name);
+  // Puts the world map in front with `handler` as its touch handler: the
+  // keys that reach the screen (past every popup) land there. Undone in
+  // TearDown.
+  void routeScreenTouches(void (*handler)());
   // Compiles tests/data/presentation/*.scene.json into "ccbi_test/<name>.ccbi"
   // of a scratch asset tree that also shows everything of the packaged one.
   void installTestScenes();
@@ -38,4 +42,6 @@ class StageTest : public ::testing::Test {
 
  private:
   std::string scratchRoot_;
+  void (*savedScreenTouch_)() = nullptr;
+  bool screenTouchRouted_ = false;
 };

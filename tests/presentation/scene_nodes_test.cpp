@@ -27,18 +27,11 @@ class SceneNodes : public StageTest {
     StageTest::SetUp();
     installTestScenes();
     g_keys.clear();
-    g.gameState = GAME_STATE_MAP;
-    savedTouch_ = pTouchState[GAME_STATE_MAP];
-    pTouchState[GAME_STATE_MAP] = recordKey;
-  }
-  void TearDown() override {
-    pTouchState[GAME_STATE_MAP] = savedTouch_;
-    StageTest::TearDown();
+    routeScreenTouches(recordKey);
   }
   engine::ControlButton* button(engine::Node* root, int tag) {
     return dynamic_cast<engine::ControlButton*>(root->getChildByTag(tag));
   }
-  StateHandler savedTouch_ = nullptr;
 };
 
 TEST_F(SceneNodes, KeyButtonDeliversItsKeyCode) {
