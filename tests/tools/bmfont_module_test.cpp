@@ -69,6 +69,17 @@ TEST_F(BitmapFontKind, MalformedLineIsReportedWithItsLine) {
   EXPECT_NE(diag.all().find("Nums.bmfont:8:1"), std::string::npos) << diag.all();
 }
 
+TEST_F(BitmapFontKind, FontFileTooShortIsAnErrorNotACrash) {
+  // Empty, a bare tag, and a collection whose first font lies past the end.
+  const std::string collection("ttcf\0\1\0\0\0\0\0\1\0\0\x10\0", 16);
+  for (const std::string& bytes : {std::string(), std::string("OTTO"), collection}) {
+    writeSource("fonts/cut.ttf", bytes);
+    writeSource("art/Nums.bmfont", "font fonts/cut.ttf\ncharacters 48\n");
+    EXPECT_EQ(build(true), 1) << bytes.size();
+    EXPECT_NE(diag.last().find("not a TrueType font"), std::string::npos) << diag.all();
+  }
+}
+
 TEST_F(BitmapFontKind, MissingFontNamesItsPackage) {
   writeSource("art/Nums.bmfont", "font /nonexistent/font.ttf fonts-missing\ncharacters 48\n");
   EXPECT_EQ(build(), 1);

@@ -72,9 +72,11 @@ void paintOver(uint8_t* px, const uint8_t color[4], float a) {
 
 bool renderBitmapFont(const std::vector<uint8_t>& ttf, const BitmapFontStyle& style,
                       const std::vector<uint32_t>& characters, BitmapFont& out, std::string& error) {
+  // stb_truetype trusts the file's tables; at least the font's header must
+  // lie inside the file, or a short file is read past its end.
   stbtt_fontinfo font;
-  const int offset = stbtt_GetFontOffsetForIndex(ttf.data(), 0);
-  if (ttf.size() < 12 || offset < 0 || !stbtt_InitFont(&font, ttf.data(), offset)) {
+  const int offset = ttf.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(ttf.data(), 0);
+  if (offset < 0 || static_cast<size_t>(offset) + 12 > ttf.size() || !stbtt_InitFont(&font, ttf.data(), offset)) {
     error = "not a TrueType font";
     return false;
   }
