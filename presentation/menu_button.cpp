@@ -5,6 +5,7 @@
 #include "engine/actions.h"
 #include "engine/sprite.h"
 #include "framework/log.h"
+#include "presentation/sprite_actions.h"
 #include "presentation/sprites.h"
 #include "presentation/stage.h"
 
@@ -61,54 +62,43 @@ void MenuButton::setAnimation(int state, float delay) {
 
   switch (state) {
     case MENU_ANI_PRESS:
-      sprite->runAction(Sequence::create(ScaleTo::create(0.05f, s * 0.9f), ScaleTo::create(0.2f, s * 1.1f)));
+      sprite->runAction(ScaleKick(s, 0.9f, 1.1f));
       break;
     case MENU_ANI_RELEASE:
       blendPremultiplied();
-      sprite->runAction(Sequence::create(ScaleTo::create(0.05f, s * 1.15f), ScaleTo::create(0.2f, s)));
+      sprite->runAction(ScaleKick(s, 1.15f, 1));
       break;
     case MENU_ANI_POP_OUT:
       blendPremultiplied();
-      sprite->runAction(Sequence::create(ScaleTo::create(0.05f, s * 1.2f), ScaleTo::create(0.2f, s),
-                                         FadeOut::create(0.25f), CallFunc::create(finishStep)));
+      sprite->runAction(Sequence::create(ScaleKick(s, 1.2f, 1), FadeOut::create(0.25f), CallFunc::create(finishStep)));
       break;
     case MENU_ANI_PULSE:
-      sprite->runAction(
-          RepeatForever::create(Sequence::create(ScaleTo::create(0.4f, s * 1.1f), ScaleTo::create(0.4f, s * 0.9f))));
+      sprite->runAction(ScalePulse(s));
       break;
     case MENU_ANI_BOUNCE:
-      sprite->runAction(Sequence::create(ScaleTo::create(0.05f, s * 0.8f), ScaleTo::create(0.2f, s * 1.2f),
-                                         ScaleTo::create(0.1f, s)));
+      sprite->runAction(Sequence::create(ScaleKick(s, 0.8f, 1.2f), ScaleTo::create(0.1f, s)));
       animation = MENU_ANI_NONE;
       break;
     case MENU_ANI_ENTER_BELOW:
       // Starts out of sight below the screen, transparent, and rises into place.
       sprite->setPosition(x, screenHeight - (scrHeight + 32));
       sprite->setOpacity(0);
-      sprite->runAction(Spawn::create(
-          Sequence::create(DelayTime::create(delay), MoveTo::create(0.15f, Vec2{x, y + 4}),
-                           MoveTo::create(0.05f, Vec2{x, y})),
-          Sequence::create(DelayTime::create(delay), FadeIn::create(delay + 0.2f))));
+      sprite->runAction(Spawn::create(SlideInTo(x, y, 4, delay),
+                                      Sequence::create(DelayTime::create(delay), FadeIn::create(delay + 0.2f))));
       break;
     case MENU_ANI_ENTER_ABOVE:
       sprite->setPosition(x, screenHeight + 24);
       sprite->setOpacity(0);
-      sprite->runAction(Spawn::create(Sequence::create(DelayTime::create(delay), MoveTo::create(0.15f, Vec2{x, y - 4}),
-                                                       MoveTo::create(0.05f, Vec2{x, y})),
-                                      FadeIn::create(delay + 0.2f)));
+      sprite->runAction(Spawn::create(SlideInTo(x, y, -4, delay), FadeIn::create(delay + 0.2f)));
       break;
     case MENU_ANI_LEAVE_UP:
       sprite->runAction(Sequence::create(
-          Spawn::create(Sequence::create(DelayTime::create(delay), MoveTo::create(0.05f, Vec2{x, y - 4}),
-                                         MoveTo::create(0.15f, Vec2{x, screenHeight})),
-                        FadeOut::create(delay + 0.2f)),
+          Spawn::create(SlideOutTo(x, y, -4, screenHeight, delay), FadeOut::create(delay + 0.2f)),
           CallFunc::create(finishStep)));
       break;
     case MENU_ANI_LEAVE_DOWN:
       sprite->runAction(Sequence::create(
-          Spawn::create(Sequence::create(DelayTime::create(delay), MoveTo::create(0.05f, Vec2{x, y + 4}),
-                                         MoveTo::create(0.15f, Vec2{x, screenHeight - scrHeight})),
-                        FadeOut::create(delay + 0.2f)),
+          Spawn::create(SlideOutTo(x, y, 4, screenHeight - scrHeight, delay), FadeOut::create(delay + 0.2f)),
           CallFunc::create(finishStep)));
       break;
     case MENU_ANI_FADE_AWAY:

@@ -43,6 +43,15 @@ engine::Sprite* addTo(engine::Node* parent, engine::Sprite* sprite) {
   return sprite;
 }
 
+// The adders log their own line too, unless there was no layer to draw on.
+engine::Sprite* addToDrawLayer(engine::Sprite* sprite, const char* failure) {
+  if (!sprite) {
+    if (__pDrawLayer) MLog(failure);
+    return nullptr;
+  }
+  return addTo(__pDrawLayer, sprite);
+}
+
 }  // namespace
 
 engine::Sprite* M_MakeSpriteFrame(float x, float engineY, const char* frameName, float anchorX, float anchorY, int flip,
@@ -59,24 +68,16 @@ engine::Sprite* M_MakeSprite(float x, float engineY, const char* fileName, float
 
 engine::Sprite* M_AddSpriteFrame(float x, float y, const char* frameName, float anchorX, float anchorY, int flip,
                                  float rotation, float scaleX, float scaleY) {
-  engine::Sprite* sprite =
-      M_MakeSpriteFrame(x, mg.screenHeight - y, frameName, anchorX, anchorY, flip, rotation, scaleX, scaleY);
-  if (!sprite) {
-    if (__pDrawLayer) MLog(">> !ERROR : M_AddSpriteFrame - Fail create Sprite!");
-    return nullptr;
-  }
-  return addTo(__pDrawLayer, sprite);
+  return addToDrawLayer(
+      M_MakeSpriteFrame(x, mg.screenHeight - y, frameName, anchorX, anchorY, flip, rotation, scaleX, scaleY),
+      ">> !ERROR : M_AddSpriteFrame - Fail create Sprite!");
 }
 
 engine::Sprite* M_AddSprite(float x, float y, const char* fileName, float anchorX, float anchorY, int flip,
                             float rotation, float scaleX, float scaleY) {
-  engine::Sprite* sprite =
-      M_MakeSprite(x, mg.screenHeight - y, fileName, anchorX, anchorY, flip, rotation, scaleX, scaleY);
-  if (!sprite) {
-    if (__pDrawLayer) MLog(">> !ERROR : M_AddSprite - Fail create Sprite!");
-    return nullptr;
-  }
-  return addTo(__pDrawLayer, sprite);
+  return addToDrawLayer(
+      M_MakeSprite(x, mg.screenHeight - y, fileName, anchorX, anchorY, flip, rotation, scaleX, scaleY),
+      ">> !ERROR : M_AddSprite - Fail create Sprite!");
 }
 
 engine::Sprite* M_AddSpriteFrameToNode(engine::Node* node, float x, float y, const char* frameName, float anchorX,

@@ -1,6 +1,7 @@
 #include "presentation/zorv_object.h"
 
 #include "engine/actions.h"
+#include "presentation/sprite_actions.h"
 #include "presentation/stage.h"
 
 ZorvObject* ZorvObject::create() {
@@ -25,28 +26,23 @@ void ZorvObject::setAnimation(int state, float delay) {
   const float x = sprite->x(), y = sprite->y();
   switch (state) {
     case 1:
-      sprite->runAction(Sequence::create(ScaleTo::create(0.05f, s * 0.8f), ScaleTo::create(0.2f, s * 1.2f)));
+      sprite->runAction(ScaleKick(s, 0.8f, 1.2f));
       break;
     case 2:
-      sprite->runAction(Sequence::create(ScaleTo::create(0.05f, s * 1.3f), ScaleTo::create(0.2f, s)));
+      sprite->runAction(ScaleKick(s, 1.3f, 1));
       break;
     case 4:
-      sprite->runAction(
-          RepeatForever::create(Sequence::create(ScaleTo::create(0.4f, s * 1.1f), ScaleTo::create(0.4f, s * 0.9f))));
+      sprite->runAction(ScalePulse(s));
       break;
     case 6:
       sprite->setPosition(x, mg.screenHeight - scrHeight);
       sprite->setOpacity(0);
-      sprite->runAction(Spawn::create(Sequence::create(DelayTime::create(delay), MoveTo::create(0.15f, Vec2{x, y + 4}),
-                                                       MoveTo::create(0.05f, Vec2{x, y})),
-                                      FadeIn::create(delay + 0.2f)));
+      sprite->runAction(Spawn::create(SlideInTo(x, y, 4, delay), FadeIn::create(delay + 0.2f)));
       break;
     case 9:
-      sprite->runAction(Sequence::create(
-          Spawn::create(Sequence::create(DelayTime::create(delay), MoveTo::create(0.05f, Vec2{x, y + 4}),
-                                         MoveTo::create(0.15f, Vec2{x, mg.screenHeight - scrHeight})),
-                        FadeOut::create(delay + 0.2f)),
-          CallFunc::create([] {})));
+      // Its completion step does nothing: a leaving object is not taken away.
+      sprite->runAction(Spawn::create(SlideOutTo(x, y, 4, mg.screenHeight - scrHeight, delay),
+                                      FadeOut::create(delay + 0.2f)));
       break;
     default:
       break;
