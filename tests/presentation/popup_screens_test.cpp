@@ -112,90 +112,87 @@ struct Language {
 };
 const Language kLanguages[] = {{0, "ko"}, {1, "en"}};
 
-TEST_F(PopupScreens, Toast) {
+// Opening a popup the way a screen would, with a text of the game.
+void openToast() { ASSERT_EQ(OpenAlarmToast(M_GetLocalString("골드가 부족합니다.")), 1); }
+
+void openBanner() {
+  char text[128];
+  std::snprintf(text, sizeof text, M_GetLocalString("Login user"), "varnholt_hero");
+  OpenAlarmBanner(text);
+}
+
+void openTalk() {
+  ASSERT_EQ(OpenTalk(M_GetLocalString(
+                "자! 이제 전투 준비를 하시죠. 병사 아이콘을 선택하고 배치하고 싶은 장소에 터치만 해주면 됩니다. 해볼까요?")),
+            1);
+}
+
+void openTalkSelect() {
+  ASSERT_EQ(OpenTalkSelect(
+                M_GetLocalString("골드가 부족합니다. 보물 상점에서 부족한 골드를 채울 수 있습니다. 확인해 보시겠습니까?"),
+                M_GetLocalString("아니오"), M_GetLocalString("예"), nullptr, nullptr),
+            1);
+}
+
+void openSelect() {
+  ASSERT_EQ(OpenSelect(M_GetLocalString("모든 데이타가 삭제 됩니다. 기존의 구매한 아이템도 삭제 됩니다."), "", "",
+                       nullptr, nullptr),
+            1);
+}
+
+void openCashItemSelect() {
+  ASSERT_EQ(OpenCashItemSelect(31, nullptr, nullptr), 1);
+  // The item database comes later: show what a real item will look like.
+  auto* question = dynamic_cast<engine::LabelTTF*>(__selectCashItemLayer->getChildByTag(1)->getChildByTag(1));
+  ASSERT_NE(question, nullptr);
+  const char* names[] = {"크리스탈 100개", "100 Crystals"};
+  char text[256];
+  std::snprintf(text, sizeof text, M_GetLocalString("%s을(를) %s에 구매하시겠습니까?"), names[mg.language], "$0.99");
+  question->setString(text);
+}
+
+void closeNothing() {}  // toasts and banners end by themselves
+
+struct Popup {
+  const char* name;
+  void (*open)();
+  void (*close)();
+  float seconds;  // into its opening animation
+};
+const Popup kPopups[] = {
+    {"toast", openToast, closeNothing, 0.6f},
+    {"banner", openBanner, closeNothing, 0.6f},
+    {"talk", openTalk, CloseTalk, 0.5f},
+    {"talk_select", openTalkSelect, CloseTalkSelect, 0.5f},
+    {"select", openSelect, CloseSelect, 0.5f},
+    {"cash_item", openCashItemSelect, CloseCashItemSelect, 0.5f},
+};
+
+class EachPopup : public PopupScreens, public ::testing::WithParamInterface<Popup> {};
+
+TEST_P(EachPopup, OverTheScrolledWorldInKoreanAndEnglish) {
+  const Popup& popup = GetParam();
   for (const Language& l : kLanguages) {
     setLanguage(l.index);
     buildWorld();
-    ASSERT_EQ(OpenAlarmToast(M_GetLocalString("골드가 부족합니다.")), 1);
-    shoot(std::string("toast_") + l.tag, 0.6f);
+    popup.open();
+    if (HasFatalFailure()) return;
+    shoot(std::string(popup.name) + "_" + l.tag, popup.seconds);
+    popup.close();
     ClearLayerChildAll();
   }
 }
 
-TEST_F(PopupScreens, Banner) {
-  for (const Language& l : kLanguages) {
-    setLanguage(l.index);
-    buildWorld();
-    char text[128];
-    std::snprintf(text, sizeof text, M_GetLocalString("Login user"), "varnholt_hero");
-    OpenAlarmBanner(text);
-    shoot(std::string("banner_") + l.tag, 0.6f);
-    ClearLayerChildAll();
-  }
-}
+INSTANTIATE_TEST_SUITE_P(PopupScreens, EachPopup, ::testing::ValuesIn(kPopups),
+                         [](const ::testing::TestParamInfo<Popup>& info) { return std::string(info.param.name); });
 
-TEST_F(PopupScreens, Talk) {
-  for (const Language& l : kLanguages) {
-    setLanguage(l.index);
-    buildWorld();
-    ASSERT_EQ(OpenTalk(M_GetLocalString(
-                  "자! 이제 전투 준비를 하시죠. 병사 아이콘을 선택하고 배치하고 싶은 장소에 터치만 해주면 됩니다. 해볼까요?")),
-              1);
-    shoot(std::string("talk_") + l.tag, 0.5f);
-    CloseTalk();
-    ClearLayerChildAll();
-  }
-  // A Korean name inside a Japanese text still shows, in the fallback font.
+TEST_F(PopupScreens, KoreanNameInsideAJapaneseTalk) {
+  // The Korean name shows in the fallback font.
   setLanguage(2);
   buildWorld();
   ASSERT_EQ(OpenTalk("「엘린」さん、出陣の準備ができました！兵士のアイコンを選んで配置しましょう。"), 1);
   shoot("talk_ja", 0.5f);
   CloseTalk();
-}
-
-TEST_F(PopupScreens, TalkSelect) {
-  for (const Language& l : kLanguages) {
-    setLanguage(l.index);
-    buildWorld();
-    ASSERT_EQ(OpenTalkSelect(
-                  M_GetLocalString("골드가 부족합니다. 보물 상점에서 부족한 골드를 채울 수 있습니다. 확인해 보시겠습니까?"),
-                  M_GetLocalString("아니오"), M_GetLocalString("예"), nullptr, nullptr),
-              1);
-    shoot(std::string("talk_select_") + l.tag, 0.5f);
-    CloseTalkSelect();
-    ClearLayerChildAll();
-  }
-}
-
-TEST_F(PopupScreens, Select) {
-  for (const Language& l : kLanguages) {
-    setLanguage(l.index);
-    buildWorld();
-    ASSERT_EQ(OpenSelect(M_GetLocalString("모든 데이타가 삭제 됩니다. 기존의 구매한 아이템도 삭제 됩니다."), "", "",
-                         nullptr, nullptr),
-              1);
-    shoot(std::string("select_") + l.tag, 0.5f);
-    CloseSelect();
-    ClearLayerChildAll();
-  }
-}
-
-TEST_F(PopupScreens, CashItemSelect) {
-  const char* names[] = {"크리스탈 100개", "100 Crystals"};
-  for (const Language& l : kLanguages) {
-    setLanguage(l.index);
-    buildWorld();
-    ASSERT_EQ(OpenCashItemSelect(31, nullptr, nullptr), 1);
-    // The item database comes later: show what a real item will look like.
-    auto* question = dynamic_cast<engine::LabelTTF*>(__selectCashItemLayer->getChildByTag(1)->getChildByTag(1));
-    ASSERT_NE(question, nullptr);
-    char text[256];
-    std::snprintf(text, sizeof text, M_GetLocalString("%s을(를) %s에 구매하시겠습니까?"), names[l.index], "$0.99");
-    question->setString(text);
-    shoot(std::string("cash_item_") + l.tag, 0.5f);
-    CloseCashItemSelect();
-    ClearLayerChildAll();
-  }
 }
 
 }  // namespace
