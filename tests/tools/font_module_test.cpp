@@ -1,10 +1,7 @@
 // Kind "font": a face cut out of a collection is a standalone font.
 
 #include "tests/tools/tools_fixture.h"
-
-namespace assetc {
-std::vector<uint8_t> extractFontFace(const std::vector<uint8_t>& font, int face);
-}
+#include "tools/assetc/font_face.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "tools/assetc/file_io.h"
+#include "tools/assetc/font_face.h"
 #include "tools/assetc/module.h"
 
 namespace assetc {
@@ -82,10 +83,7 @@ void putBig32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 
 }  // namespace
 
-// Cuts face `face` out of a font collection into a standalone font: the face's
-// table directory with each table copied after it, 4-byte aligned. A plain
-// font (not a collection) comes back unchanged for face 0. Empty on a damaged
-// file or a face the collection does not have.
+// The face's table directory with each table copied after it, 4-byte aligned.
 std::vector<uint8_t> extractFontFace(const std::vector<uint8_t>& font, int face) {
   if (font.size() < 12) return {};
   size_t header = 0;
