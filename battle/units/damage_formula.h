@@ -3,38 +3,7 @@
 // and the situation of the hit. SetDamageToUnit applies it to live units; the
 // balance tool runs it over whole troops. No engine, no globals.
 
-// Attack types, armour types and unit classes as the unit table's define words give them.
-enum {
-    ATTACK_SWORD = 0,
-    ATTACK_SPEAR = 1,
-    ATTACK_JAVELIN = 2,
-    ATTACK_ARROW = 3,
-    ATTACK_ARROW2 = 4,
-    ATTACK_BALLISTA = 5,
-    ATTACK_PRODUCT = 6,
-    ATTACK_CANNON = 7,
-    ATTACK_FIRE = 8,
-    ATTACK_HEAL = 9,
-    ATTACK_REST = 10,
-};
-
-enum {
-    ARMOR_LIGHT = 0,
-    ARMOR_HEAVY = 1,
-    ARMOR_MISSILE = 2,
-    ARMOR_SPEARMAN = 3,
-    ARMOR_MAGIC = 4,
-};
-
-enum {
-    UNIT_CLASS_INFANTRY = 0,
-    UNIT_CLASS_CAVALRY = 1,
-    UNIT_CLASS_SIEGE = 2,
-    UNIT_CLASS_DRAGON = 3,
-    UNIT_CLASS_DEFENSE = 4,
-    UNIT_CLASS_SPELL = 5,
-    UNIT_CLASS_BUILD = 7,
-};
+#include "battle/field/define_words.h"
 
 // AI modes of a troop.
 enum {

@@ -80,7 +80,7 @@ TEST(DamageFormula, TypeBonusTable) {
       {UNIT_CLASS_INFANTRY, ARMOR_SPEARMAN, UNIT_CLASS_CAVALRY, ARMOR_MISSILE, 2.0f},
       {UNIT_CLASS_INFANTRY, ARMOR_SPEARMAN, UNIT_CLASS_INFANTRY, ARMOR_MISSILE, 1.0f},
       {UNIT_CLASS_SPELL, ARMOR_MAGIC, UNIT_CLASS_INFANTRY, ARMOR_LIGHT, 1.0f},
-      {UNIT_CLASS_SIEGE, ARMOR_HEAVY, UNIT_CLASS_DEFENSE, 6, 1.0f},
+      {UNIT_CLASS_SIEGE, ARMOR_HEAVY, UNIT_CLASS_DEFENSE, ARMOR_WALL, 1.0f},
   };
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(GetTypeDamageBonus(c.attackerClass, c.attackerArmor, c.targetClass, c.targetArmor), c.bonus)
@@ -107,7 +107,7 @@ TEST(DamageFormula, SpearsHalveArmourAndEveryHitCounts) {
   spear.armorType = ARMOR_SPEARMAN;
   HitTarget wall;
   wall.armor = 14;
-  wall.armorType = 6;
+  wall.armorType = ARMOR_WALL;
   wall.unitClass = UNIT_CLASS_DEFENSE;
   EXPECT_FLOAT_EQ(GetHitDamage(spear, wall, From(ATTACK_DIR_BEHIND)), 1);
   EXPECT_FLOAT_EQ(GetHitDamage(Sword(6, 2), wall, From(ATTACK_DIR_BEHIND)), 0.2f);

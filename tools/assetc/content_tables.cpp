@@ -60,7 +60,8 @@ void ForEachDataRow(const TextTable& table, Fill fill) {
   }
 }
 
-void FillUnit(const Row& r, ContentUnit& u) {
+ContentUnit UnitOf(const Row& r) {
+  ContentUnit u;
   u.line = r.number();
   u.columns = r.columns();
   u.name = r.text(0);
@@ -96,9 +97,11 @@ void FillUnit(const Row& r, ContentUnit& u) {
   u.footHeight = r.integer(35);
   u.moveSpeed = r.real(36);
   u.description = r.text(42);
+  return u;
 }
 
-void FillCastle(const Row& r, ContentCastle& c) {
+ContentCastle CastleOf(const Row& r) {
+  ContentCastle c;
   c.line = r.number();
   c.columns = r.columns();
   c.name = r.text(0);
@@ -127,9 +130,11 @@ void FillCastle(const Row& r, ContentCastle& c) {
     if (level != 0 || id != 0) c.trainUnits.emplace_back(level, id);
   }
   c.description = r.text(41);
+  return c;
 }
 
-void FillItem(const Row& r, ContentItem& i) {
+ContentItem ItemOf(const Row& r) {
+  ContentItem i;
   i.line = r.number();
   i.columns = r.columns();
   i.name = r.text(0);
@@ -145,6 +150,42 @@ void FillItem(const Row& r, ContentItem& i) {
   i.cashPrice = r.real(10);
   i.description = r.text(12);
   i.productID = r.text(13);
+  return i;
+}
+
+ContentReward RewardOf(const Row& r) {
+  ContentReward reward;
+  reward.line = r.number();
+  reward.columns = r.columns();
+  reward.stageIndex = r.integer(0);
+  reward.rewardType = r.text(1);
+  reward.rewardID = r.integer(2);
+  reward.rewardText = r.text(3);
+  return reward;
+}
+
+ContentEvent EventOf(const Row& r) {
+  ContentEvent e;
+  e.line = r.number();
+  e.columns = r.columns();
+  e.eventID = r.integer(0);
+  e.command = r.text(1);
+  e.subject = r.text(2);
+  e.param = r.text(3);
+  e.text = r.text(4);
+  return e;
+}
+
+// Reads `source` when `needed` asks for it and hands each data row to `add`;
+// false when the file could not be read or broke the game's text rules.
+template <typename Add>
+bool LoadTable(const BuildContext& ctx, const std::vector<std::string>& needed, const char* source, char separator,
+               std::string& path, Add add) {
+  if (!Wanted(needed, source)) return true;
+  TextTable table;
+  if (!ReadTable(ctx, source, separator, path, table)) return false;
+  ForEachDataRow(table, add);
+  return true;
 }
 
 template <typename Row_, typename Pred>
@@ -178,96 +219,22 @@ const ContentItem* ContentTables::item(int id, int level) const {
 const ContentItem* ContentTables::firstItem(int id) const {
   return FindFirst(items, [&](const ContentItem& i) { return i.uniqID == id; });
 }
-const ContentUnit* ContentTables::unitLookup(int id, int level) const {
-  const ContentUnit* exact = unit(id, level);
-  return exact ? exact : firstUnit(id);
-}
-const ContentCastle* ContentTables::castleLookup(int id, int level) const {
-  const ContentCastle* exact = castle(id, level);
-  return exact ? exact : firstCastle(id);
-}
 
 bool LoadContentTables(const BuildContext& ctx, ContentTables& out, const std::vector<std::string>& needed) {
   out = ContentTables{};
   bool ok = true;
-  TextTable table;
-  if (Wanted(needed, kUnitSource)) {
-    if (ReadTable(ctx, kUnitSource, ',', out.unitFile, table)) {
-      ForEachDataRow(table, [&](const Row& r) {
-        ContentUnit u;
-        FillUnit(r, u);
-        out.units.push_back(u);
-      });
-    } else {
-      ok = false;
-    }
-  }
-  if (Wanted(needed, kCastleSource)) {
-    if (ReadTable(ctx, kCastleSource, ',', out.castleFile, table)) {
-      ForEachDataRow(table, [&](const Row& r) {
-        ContentCastle c;
-        FillCastle(r, c);
-        out.castles.push_back(c);
-      });
-    } else {
-      ok = false;
-    }
-  }
-  if (Wanted(needed, kItemSource)) {
-    if (ReadTable(ctx, kItemSource, ',', out.itemFile, table)) {
-      ForEachDataRow(table, [&](const Row& r) {
-        ContentItem i;
-        FillItem(r, i);
-        out.items.push_back(i);
-      });
-    } else {
-      ok = false;
-    }
-  }
-  if (Wanted(needed, kRewardSource)) {
-    if (ReadTable(ctx, kRewardSource, ',', out.rewardFile, table)) {
-      ForEachDataRow(table, [&](const Row& r) {
-        ContentReward reward;
-        reward.line = r.number();
-        reward.columns = r.columns();
-        reward.stageIndex = r.integer(0);
-        reward.rewardType = r.text(1);
-        reward.rewardID = r.integer(2);
-        reward.rewardText = r.text(3);
-        out.rewards.push_back(reward);
-      });
-    } else {
-      ok = false;
-    }
-  }
-  if (Wanted(needed, kEventSource)) {
-    if (ReadTable(ctx, kEventSource, ',', out.eventFile, table)) {
-      ForEachDataRow(table, [&](const Row& r) {
-        ContentEvent e;
-        e.line = r.number();
-        e.columns = r.columns();
-        e.eventID = r.integer(0);
-        e.command = r.text(1);
-        e.subject = r.text(2);
-        e.param = r.text(3);
-        e.text = r.text(4);
-        out.events.push_back(e);
-      });
-    } else {
-      ok = false;
-    }
-  }
-  if (Wanted(needed, kLocalTextSource)) {
-    if (ReadTable(ctx, kLocalTextSource, '\t', out.localTextFile, table)) {
-      ForEachDataRow(table, [&](const Row& r) {
-        out.localKeys.insert(r.text(0));
-        out.localKeys.insert(r.text(1));
-        out.localTextRows++;
-      });
-    } else {
-      ok = false;
-    }
-  }
+  ok = LoadTable(ctx, needed, kUnitSource, ',', out.unitFile, [&](const Row& r) { out.units.push_back(UnitOf(r)); }) && ok;
+  ok = LoadTable(ctx, needed, kCastleSource, ',', out.castleFile,
+                 [&](const Row& r) { out.castles.push_back(CastleOf(r)); }) && ok;
+  ok = LoadTable(ctx, needed, kItemSource, ',', out.itemFile, [&](const Row& r) { out.items.push_back(ItemOf(r)); }) && ok;
+  ok = LoadTable(ctx, needed, kRewardSource, ',', out.rewardFile,
+                 [&](const Row& r) { out.rewards.push_back(RewardOf(r)); }) && ok;
+  ok = LoadTable(ctx, needed, kEventSource, ',', out.eventFile,
+                 [&](const Row& r) { out.events.push_back(EventOf(r)); }) && ok;
+  ok = LoadTable(ctx, needed, kLocalTextSource, '\t', out.localTextFile, [&](const Row& r) {
+         out.localKeys.insert(r.text(0));
+         out.localKeys.insert(r.text(1));
+       }) && ok;
   return ok;
 }
 

@@ -4,8 +4,6 @@
 // packaged tables, with the source line of every row for messages. Used by
 // the map kinds and the content checks.
 
-#include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -71,7 +69,6 @@ struct ContentTables {
   std::vector<ContentReward> rewards;
   std::vector<ContentEvent> events;
   std::set<std::string> localKeys;  // keys and Korean texts of data/LocalText.tsv
-  int localTextRows = 0;
 
   // Exact (id, level) rows, and the first row of an id as the game's fallback finds it.
   const ContentUnit* unit(int id, int level) const;
@@ -80,9 +77,6 @@ struct ContentTables {
   const ContentCastle* firstCastle(int id) const;
   const ContentItem* item(int id, int level) const;
   const ContentItem* firstItem(int id) const;
-  // The row the game's lookup returns: exact, else the id's first row.
-  const ContentUnit* unitLookup(int id, int level) const;
-  const ContentCastle* castleLookup(int id, int level) const;
 };
 
 // The relative sources of the tables, so jobs can list them as inputs.

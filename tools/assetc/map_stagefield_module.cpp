@@ -3,7 +3,6 @@
 // position 0. The checks are in stage_field_source.h; the territory's kind
 // (for its base) comes from the world map.
 
-#include <cstdlib>
 #include <ostream>
 
 #include "framework/scramble.h"
@@ -17,21 +16,10 @@ namespace assetc {
 
 namespace {
 
-const char* const kStageFieldFolder = "data/map/stagefield/";
-
-// The stage number of a source name, or 0 when the name is not "<n>.json".
-int StageOfSource(const std::string& source) {
-  if (source.rfind(kStageFieldFolder, 0) != 0 || extensionOf(source) != ".json") return 0;
-  const std::string stem = source.substr(std::string(kStageFieldFolder).size(),
-                                         source.size() - std::string(kStageFieldFolder).size() - 5);
-  if (stem.empty() || stem.size() > 6 || stem.find_first_not_of("0123456789") != std::string::npos) return 0;
-  return std::atoi(stem.c_str());
-}
-
 void planStageFields(const BuildContext& ctx, const std::vector<std::string>& sources, std::vector<Job>& jobs) {
   for (const std::string& source : sources) {
     if (source.rfind(kStageFieldFolder, 0) != 0) continue;
-    const int stage = StageOfSource(source);
+    const int stage = StageOfFieldSource(source);
     if (stage <= 0) {
       if (extensionOf(source) == ".json")
         ctx.diag->error(ctx.sourcePath(source), 0, 0, "a stage field source is named <stage index>.json");
@@ -53,7 +41,7 @@ int buildStageField(const BuildContext& ctx, const Job& job) {
   if (!LoadContentTables(ctx, tables, {"data/DB_Unit.csv", "data/DB_Castle.csv"})) return -1;
 
   // The territory's kind decides its base; the world map is checked on its own.
-  const int stage = StageOfSource(job.inputs[0]);
+  const int stage = StageOfFieldSource(job.inputs[0]);
   int kind = 0;
   WorldMapSource world;
   Diagnostics quiet;

@@ -5,7 +5,6 @@
 // tutorial steps, translations; validate_content.h): a broken reference in any
 // table fails the build here.
 
-#include <cstdlib>
 #include <ostream>
 #include <set>
 
@@ -13,22 +12,13 @@
 #include "tools/assetc/content_tables.h"
 #include "tools/assetc/file_io.h"
 #include "tools/assetc/module.h"
+#include "tools/assetc/stage_field_source.h"
 #include "tools/assetc/validate_content.h"
 #include "tools/assetc/world_map_source.h"
 
 namespace assetc {
 
 namespace {
-
-const char* const kStageFieldFolder = "data/map/stagefield/";
-
-int StageOfFieldSource(const std::string& source) {
-  if (source.rfind(kStageFieldFolder, 0) != 0 || extensionOf(source) != ".json") return 0;
-  const size_t start = std::string(kStageFieldFolder).size();
-  const std::string stem = source.substr(start, source.size() - start - 5);
-  if (stem.empty() || stem.size() > 6 || stem.find_first_not_of("0123456789") != std::string::npos) return 0;
-  return std::atoi(stem.c_str());
-}
 
 void planWorldMap(const BuildContext&, const std::vector<std::string>& sources, std::vector<Job>& jobs) {
   bool present = false;

@@ -1,8 +1,12 @@
 #include "tools/assetc/stage_field_source.h"
 
 #include <cmath>
+#include <cstdlib>
 
+#include "battle/field/define_words.h"
 #include "tools/assetc/field_grid.h"
+#include "tools/assetc/file_io.h"
+#include "world/castle_db.h"
 
 namespace assetc {
 
@@ -10,14 +14,6 @@ namespace {
 
 constexpr int kDefaultForestObject = 1100;
 constexpr int kDefaultCollisionObject = 1101;
-constexpr int kClassTree = 10;
-constexpr int kCardUnit = 0;
-constexpr int kCardBuild = 1;
-constexpr int kCardSpell = 2;
-constexpr int kArmorMissile = 2;
-constexpr int kArmorWallside = 7;
-constexpr int kArmorGate = 8;
-constexpr int kArmorBase = 9;
 
 std::string Describe(const TiledObject& o) {
   std::string text = "object " + std::to_string(o.id);
@@ -102,7 +98,7 @@ class Converter {
       return;
     }
     const int w = std::max(1, row->cellWidth), h = std::max(1, row->cellHeight);
-    const bool tree = row->castleClass == kClassTree;
+    const bool tree = row->castleClass == CASTLE_CLASS_TREE;
     if (tree && (w > 2 || h > 2)) {
       error(line, what + ": trees wider or taller than 2 cells are drawn off their forest cells by the game");
       return;
@@ -187,11 +183,11 @@ class Converter {
       int id = 0;
       const ContentUnit* row = unitOf(o, id);
       if (!row) continue;
-      if (row->cardKind != kCardBuild) {
+      if (row->cardKind != CARD_BUILD) {
         error(o.line, Describe(o) + ": " + row->name + " is not a building (troops go to the \"troops\" layer)");
         continue;
       }
-      if (row->armorType == kArmorBase || row->armorType == kArmorMissile) {
+      if (row->armorType == ARMOR_BASE || row->armorType == ARMOR_MISSILE) {
         error(o.line, Describe(o) + ": " + row->name + " is never placed from a stage file (bases come from the territory)");
         continue;
       }
@@ -211,7 +207,7 @@ class Converter {
           if (BuildingFootprintStart(r, h, kFieldCellHeight) == top) cj = r;
       }
       const int dir = PropertyInt(o.properties, "dir", 0);
-      const int shapes = row->armorType == kArmorGate ? 4 : row->armorType == kArmorWallside ? 2 : 1;
+      const int shapes = row->armorType == ARMOR_GATE ? 4 : row->armorType == ARMOR_WALLSIDE ? 2 : 1;
       if (dir < 0 || dir >= shapes) {
         error(o.line, Describe(o) + ": \"dir\" " + std::to_string(dir) + " is not a shape of " + row->name +
                           " (0 to " + std::to_string(shapes - 1) + ")");
@@ -279,11 +275,11 @@ class Converter {
       int id = 0;
       const ContentUnit* row = unitOf(o, id);
       if (!row) continue;
-      if (row->cardKind == kCardBuild) {
+      if (row->cardKind == CARD_BUILD) {
         error(o.line, Describe(o) + ": " + row->name + " is a building (buildings go to the \"buildings\" layer)");
         continue;
       }
-      if (row->cardKind == kCardSpell) {
+      if (row->cardKind == CARD_SPELL) {
         error(o.line, Describe(o) + ": " + row->name + " is a spell; spells are cast, not placed");
         continue;
       }
@@ -313,7 +309,7 @@ class Converter {
         error(o.line, Describe(o) + " at " + Point(x, y) + " stands left of the battle line (x 300) and would face away");
         continue;
       }
-      if (row->cardKind == kCardUnit && ++plain > kPresetTroopLimit) {
+      if (row->cardKind == CARD_UNIT && ++plain > kPresetTroopLimit) {
         error(o.line, Describe(o) + ": the game places at most 16 preset troops; this one would never appear");
         continue;
       }
@@ -358,6 +354,16 @@ class Converter {
 };
 
 }  // namespace
+
+const char* const kStageFieldFolder = "data/map/stagefield/";
+
+int StageOfFieldSource(const std::string& source) {
+  const std::string folder = kStageFieldFolder;
+  if (source.rfind(folder, 0) != 0 || extensionOf(source) != ".json") return 0;
+  const std::string stem = source.substr(folder.size(), source.size() - folder.size() - 5);
+  if (stem.empty() || stem.size() > 6 || stem.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return std::atoi(stem.c_str());
+}
 
 bool ConvertStageField(const std::string& file, const TiledMap& map, const ContentTables& tables, int kind,
                        Diagnostics& diag, StageFieldFile& out) {

@@ -32,9 +32,13 @@ constexpr int kStageFieldMinWidth = 744;
 constexpr int kStageFieldMinHeight = 480;
 constexpr float kBattleLine = 300;      // enemy troops left of it face away from the player
 constexpr int kPresetTroopLimit = 16;   // plain preset troops the game places
-constexpr int kWaveEntryLimit = 10;     // plain troops that also serve as wave entries
 constexpr int kCampUnit = 204;
 constexpr int kBaseUnitOffset = 200;
+
+extern const char* const kStageFieldFolder;  // "data/map/stagefield/"
+
+// The stage index of a source name, or 0 when it is not "<kStageFieldFolder><n>.json".
+int StageOfFieldSource(const std::string& source);
 
 // `kind` is the territory's castle kind (0 when unknown: the base is not checked).
 bool ConvertStageField(const std::string& file, const TiledMap& map, const ContentTables& tables, int kind,

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <map>
 
+#include "battle/field/define_words.h"
+#include "world/castle_db.h"
+
 namespace assetc {
 
 namespace {
@@ -16,10 +19,6 @@ constexpr int kEventColumns = 5;
 constexpr size_t kUnitRows = 256, kCastleRows = 200, kItemRows = 256, kRewardRows = 200, kEventRows = 1024;
 constexpr int kMaxResearchLevel = 6;
 constexpr int kEnemyLevels = 4;
-
-constexpr int kCardUnit = 0, kCardBuild = 1, kCardSpell = 2, kCardKing = 3;
-constexpr int kArmorGate = 8, kArmorBase = 9;
-constexpr int kClassTower = 5, kClassGate = 8, kClassCity = 18, kClassLaboratory = 20;
 
 // The words each define column may hold (column of DB_Unit, in the order kept
 // in ContentUnit::defineWords).
@@ -130,8 +129,8 @@ class Checker {
       }
       if (u.footWidth < 1) error(f, u.line, "footWidth must be 1 or more (it is the troop's formation width)");
       if (u.minAttackRange > u.attackRange) error(f, u.line, "minAttackRange is beyond attackRange: the troop never stops");
-      if (u.cardKind != kCardBuild && u.troopSize < 1) error(f, u.line, "troopSize must be 1 or more");
-      if ((u.cardKind == kCardUnit || u.cardKind == kCardKing) && (u.moveSpeed <= 0 || u.maxHP <= 0))
+      if (u.cardKind != CARD_BUILD && u.troopSize < 1) error(f, u.line, "troopSize must be 1 or more");
+      if ((u.cardKind == CARD_UNIT || u.cardKind == CARD_KING) && (u.moveSpeed <= 0 || u.maxHP <= 0))
         error(f, u.line, "a troop needs moveSpeed and maxHP above 0");
     }
     required(1, "the player's basic soldier");
@@ -144,12 +143,12 @@ class Checker {
     for (const ContentUnit& u : t_.units) {
       if (!checked.insert(u.uniqID).second) continue;
       const ContentUnit* first = t_.firstUnit(u.uniqID);
-      if (u.cardKind == kCardSpell) levels(f, first->line, "spell", u.uniqID, 1, kMaxResearchLevel, true);
-      else if ((u.cardKind == kCardUnit || u.cardKind == kCardKing) && u.uniqID < 100)
+      if (u.cardKind == CARD_SPELL) levels(f, first->line, "spell", u.uniqID, 1, kMaxResearchLevel, true);
+      else if ((u.cardKind == CARD_UNIT || u.cardKind == CARD_KING) && u.uniqID < 100)
         levels(f, first->line, "unit", u.uniqID, 1, kMaxResearchLevel, true);
-      else if (u.cardKind == kCardUnit || u.cardKind == kCardKing)
+      else if (u.cardKind == CARD_UNIT || u.cardKind == CARD_KING)
         levels(f, first->line, "enemy unit", u.uniqID, 1, kEnemyLevels, true);
-      else if (u.cardKind == kCardBuild && u.armorType != kArmorBase)
+      else if (u.cardKind == CARD_BUILD && u.armorType != ARMOR_BASE)
         levels(f, first->line, "building", u.uniqID, 1, maxCastleLevel(), true);
     }
   }
@@ -186,9 +185,9 @@ class Checker {
         error(f, c.line, "castleClass (5): \"" + c.classWord + "\" is not a castle class word");
       if (c.level == 0) {
         if (c.cellWidth < 1 || c.cellHeight < 1) error(f, c.line, "a stage-field object covers at least 1 x 1 cells");
-        if (c.castleClass == kClassGate) {
+        if (c.castleClass == CASTLE_CLASS_GATE) {
           const ContentUnit* gate = t_.firstUnit(c.uniqID);
-          if (!gate || gate->cardKind != kCardBuild || gate->armorType != kArmorGate)
+          if (!gate || gate->cardKind != CARD_BUILD || gate->armorType != ARMOR_GATE)
             error(f, c.line, "a gate object spawns the gate unit of the same id, which DB_Unit.csv lacks");
         }
         continue;
@@ -199,13 +198,13 @@ class Checker {
         if (t_.firstUnit(id)) continue;
         // Magic research and market lists name items; anything else names units.
         const ContentItem* item = t_.firstItem(id);
-        const bool research = c.castleClass == kClassLaboratory || c.castleClass == kClassTower;
-        if (!item || (c.castleClass != kClassCity && !research)) {
+        const bool research = c.castleClass == CASTLE_CLASS_LABORATORY || c.castleClass == CASTLE_CLASS_TOWER;
+        if (!item || (c.castleClass != CASTLE_CLASS_CITY && !research)) {
           error(f, c.line, "the training list names " + std::to_string(id) + ", which no table has");
         } else if (research && (item->effect != "upgrade item" || id < 50 || id > 149)) {
           error(f, c.line, "magic research lists \"upgrade item\"s of ids 50 to 149 (the screen's icons); " +
                                std::to_string(id) + " is not one");
-        } else if (c.castleClass == kClassCity && item->effect != "add_gold" && item->effect != "add food") {
+        } else if (c.castleClass == CASTLE_CLASS_CITY && item->effect != "add_gold" && item->effect != "add food") {
           error(f, c.line, "a market lists trades that add gold or food; " + std::to_string(id) + " does neither");
         }
       }
@@ -228,7 +227,7 @@ class Checker {
         if (level == top && row->upgradeMinutes > 0)
           error(f, row->line, "the last level must have upgradeMinutes 0 (the game offers no further development)");
         const ContentUnit* base = t_.unit(200 + kind, level);
-        if (!base || base->armorType != kArmorBase)
+        if (!base || base->armorType != ARMOR_BASE)
           error(t_.unitFile, 0, "territory kind " + std::to_string(kind) + " level " + std::to_string(level) +
                                     " needs its base unit " + std::to_string(200 + kind) + " (armour \"base\") at that level");
       }
@@ -261,7 +260,7 @@ class Checker {
       if (!Contains(effects->second, i.effect)) error(f, i.line, "effect \"" + i.effect + "\" does nothing for kind " + i.kind);
       if (i.effect == "magic") {
         const ContentUnit* spell = t_.firstUnit(i.value);
-        if (!spell || spell->cardKind != kCardSpell)
+        if (!spell || spell->cardKind != CARD_SPELL)
           error(f, i.line, "a magic item's value names its spell unit; " + std::to_string(i.value) + " is no spell");
       }
       if (i.effect == "upgrade item" && !t_.firstItem(i.value))
@@ -334,7 +333,7 @@ class Checker {
       text(f, r.line, "the reward text", r.rewardText, 127, false);
       if (r.rewardType == "unit") {
         const ContentUnit* u = t_.firstUnit(r.rewardID);
-        if (!u || (u->cardKind != kCardUnit && u->cardKind != kCardKing) || r.rewardID >= 100)
+        if (!u || (u->cardKind != CARD_UNIT && u->cardKind != CARD_KING) || r.rewardID >= 100)
           error(f, r.line, "reward unit " + std::to_string(r.rewardID) + " is not a card of the player's roster");
       } else if (r.rewardType == "item") {
         if (!t_.firstItem(r.rewardID)) error(f, r.line, "reward item " + std::to_string(r.rewardID) + " is not in DB_Item.csv");
@@ -429,8 +428,8 @@ class Checker {
 
   void translations() {
     for (const ContentUnit& u : t_.units) {
-      if (u.cardKind == kCardSpell) translated(t_.unitFile, u.line, u.name);
-      if ((u.cardKind == kCardUnit || u.cardKind == kCardKing) && u.uniqID < 100) {
+      if (u.cardKind == CARD_SPELL) translated(t_.unitFile, u.line, u.name);
+      if ((u.cardKind == CARD_UNIT || u.cardKind == CARD_KING) && u.uniqID < 100) {
         translated(t_.unitFile, u.line, u.name);
         translated(t_.unitFile, u.line, u.description);
       }

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "tools/assetc/file_io.h"
+#include "world/castle_db.h"
 
 namespace assetc {
 
@@ -16,7 +17,6 @@ const char* const kWorldMapSource = "data/map/worldmap.json";
 
 namespace {
 
-constexpr int kClassCastle = 13;
 
 std::string Name(const WorldTerritory& t) {
   std::string text = "territory " + std::to_string(t.stage);
@@ -149,7 +149,7 @@ bool CheckWorldMap(const WorldMapSource& map, const ContentTables& tables, Diagn
     diag.error(file, 0, 0, "no territory with stage 2, the player's home");
   } else {
     const ContentCastle* row = tables.castle(home->kind, 1);
-    if (row && row->castleClass != kClassCastle)
+    if (row && row->castleClass != CASTLE_CLASS_CASTLE)
       diag.error(file, home->line, 0, "the home (stage 2) must be a capital (castle class \"castle\")");
   }
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kCardUnit = 0, kCardBuild = 1, kCardSpell = 2, kCardKing = 3;
-constexpr int kArmorMissile = 2, kArmorBase = 9;
 
 void PrintGroup(std::ostream& out, const char* title, const std::set<std::string>& names) {
     out << "- " << title << " (" << names.size() << "): ";
@@ -34,18 +32,18 @@ void PrintAssetNames(std::ostream& out) {
     for (const _UNITDB& row : stUnitDB) {
         if (row.name[0] == '\0') continue;
         const std::string res = row.resName;
-        if (row.cardKind == kCardSpell) {
+        if (row.cardKind == CARD_SPELL) {
             spells.insert(res + ".ccbi");
             continue;
         }
-        if (row.cardKind == kCardBuild) {
+        if (row.cardKind == CARD_BUILD) {
             // Bases are drawn with their territory's scene.
-            if (row.armorType != kArmorBase) buildings.insert("ccbi_build/" + res + ".ccbi");
+            if (row.armorType != ARMOR_BASE) buildings.insert("ccbi_build/" + res + ".ccbi");
             continue;
         }
         soldiers.insert("ccbi_unit/" + res + ".ccbi");
-        if (row.attackRange > 48 || row.armorType == kArmorMissile) missiles.insert("ccbi_unit/" + res + "_missile.ccbi");
-        if (row.uniqID < 100 && (row.cardKind == kCardUnit || row.cardKind == kCardKing)) {
+        if (row.attackRange > 48 || row.armorType == ARMOR_MISSILE) missiles.insert("ccbi_unit/" + res + "_missile.ccbi");
+        if (row.uniqID < 100 && (row.cardKind == CARD_UNIT || row.cardKind == CARD_KING)) {
             infoPictures.insert("units_img/" + res + ".png");
             cards.insert(std::string(row.cardImage) + ".png");
         }

@@ -18,8 +18,6 @@
 namespace {
 
 constexpr int kHome = 2;
-constexpr int kCardBuild = 1;
-constexpr int kCardKing = 3;
 // A won attack usually ends before its time runs out; the map between two
 // battles (collecting, training, tapping) takes about a minute.
 constexpr double kShareOfTimeUsed = 0.7;
@@ -99,7 +97,7 @@ bool LoadStages(std::map<int, Stage>& stages, std::vector<int>& order) {
             for (const assetc::FieldObjectRecord& r : file.troops) {
                 const _UNITDB* row = GetUnitDB(r.uniqID, 1);
                 if (!row) continue;
-                if (row->cardKind == kCardBuild) {
+                if (row->cardKind == CARD_BUILD) {
                     s.buildings++;
                     continue;
                 }
@@ -174,7 +172,7 @@ int PrintEconomy(std::ostream& out, const std::string&) {
         for (int type : met) {
             hp += TroopHitPoints(type, level);
             const _UNITDB* row = GetUnitDB(type, level);
-            if (row && (row->cardKind == 0 || row->cardKind == kCardKing)) gold += row->goldCost / 2;
+            if (row && (row->cardKind == CARD_UNIT || row->cardKind == CARD_KING)) gold += row->goldCost / 2;
         }
         rewardGoldAt[static_cast<int>(n)] = VictoryGold(gold);
         const _CASTLEDB* row = Row(s.kind, 1);

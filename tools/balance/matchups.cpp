@@ -115,7 +115,7 @@ void PrintSieges(std::ostream& out) {
         };
         for (const _CASTLEDB* k : kinds) {
             const _UNITDB* base = GetUnitDB(200 + k->uniqID, 1);
-            cell(static_cast<float>(k->maxHitPoint), base ? base->armor : 0, 9);
+            cell(static_cast<float>(k->maxHitPoint), base ? base->armor : 0, ARMOR_BASE);
         }
         if (wall) cell(wall->maxHP, wall->armor, wall->armorType);
         if (gate) cell(gate->maxHP, gate->armor, gate->armorType);
