@@ -1,5 +1,7 @@
 #include "engine/bmfont_configuration.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -56,12 +58,14 @@ std::map<std::string, std::string> readPairs(const std::string& line, std::strin
   return pairs;
 }
 
-long number(const std::map<std::string, std::string>& pairs, const char* key, long fallback = 0) {
+// Held inside the int range, so a damaged file's huge numbers convert safely.
+int number(const std::map<std::string, std::string>& pairs, const char* key, int fallback = 0) {
   auto it = pairs.find(key);
   if (it == pairs.end()) return fallback;
   char* end = nullptr;
   long value = std::strtol(it->second.c_str(), &end, 10);
-  return end == it->second.c_str() ? fallback : value;
+  if (end == it->second.c_str()) return fallback;
+  return static_cast<int>(std::clamp<long>(value, -INT_MAX, INT_MAX));
 }
 
 std::string directoryOf(const std::string& path) {
@@ -138,15 +142,13 @@ bool BMFontConfiguration::parseText(const std::string& text) {
     if (tag == "info") {
       auto it = pairs.find("face");
       if (it != pairs.end()) face_ = it->second;
-      fontSize_ = static_cast<float>(std::labs(number(pairs, "size")));
+      fontSize_ = static_cast<float>(std::abs(number(pairs, "size")));
     } else if (tag == "common") {
       lineHeight_ = static_cast<float>(number(pairs, "lineHeight"));
       base_ = static_cast<float>(number(pairs, "base"));
-      scaleW_ = static_cast<int>(number(pairs, "scaleW"));
-      scaleH_ = static_cast<int>(number(pairs, "scaleH"));
       sawCommon = true;
     } else if (tag == "page") {
-      long id = number(pairs, "id", -1);
+      int id = number(pairs, "id", -1);
       auto file = pairs.find("file");
       if (id < 0 || id >= kMaxPages || file == pairs.end()) {
         log(">> Fail! BMFont: bad page line: %s", line.c_str());
@@ -156,19 +158,19 @@ bool BMFontConfiguration::parseText(const std::string& text) {
       pageFiles_[id] = file->second;
     } else if (tag == "char") {
       Glyph g;
-      long id = number(pairs, "id", -1);
-      long w = number(pairs, "width"), h = number(pairs, "height");
-      long x = number(pairs, "x"), y = number(pairs, "y");
+      int id = number(pairs, "id", -1);
+      int w = number(pairs, "width"), h = number(pairs, "height");
+      int x = number(pairs, "x"), y = number(pairs, "y");
       if (id < 0 || id > 0x10FFFF || w < 0 || h < 0 || x < 0 || y < 0) continue;
       g.id = static_cast<uint32_t>(id);
       g.rect = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
       g.xOffset = static_cast<float>(number(pairs, "xoffset"));
       g.yOffset = static_cast<float>(number(pairs, "yoffset"));
       g.xAdvance = static_cast<float>(number(pairs, "xadvance"));
-      g.page = static_cast<int>(number(pairs, "page"));
+      g.page = number(pairs, "page");
       glyphs_[g.id] = g;
     } else if (tag == "kerning") {
-      long first = number(pairs, "first", -1), second = number(pairs, "second", -1);
+      int first = number(pairs, "first", -1), second = number(pairs, "second", -1);
       if (first < 0 || second < 0) continue;
       kernings_[(static_cast<uint64_t>(first) << 32) | static_cast<uint64_t>(second)] =
           static_cast<float>(number(pairs, "amount"));

@@ -45,7 +45,6 @@ class BMFontConfiguration : public Ref {
 
   std::string face_;
   float fontSize_ = 0, lineHeight_ = 0, base_ = 0;
-  int scaleW_ = 0, scaleH_ = 0;
   std::vector<std::string> pageFiles_;
   std::vector<RefPtr<Texture>> pages_;
   std::unordered_map<uint32_t, Glyph> glyphs_;

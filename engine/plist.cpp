@@ -101,13 +101,9 @@ std::string PlistValue::asString(const std::string& fallback) const {
 }
 
 int64_t PlistValue::asInt(int64_t fallback) const {
-  if (type_ == Type::Bool) return bool_ ? 1 : 0;
-  if (type_ != Type::String && type_ != Type::Integer && type_ != Type::Real) return fallback;
-  const char* begin = text_.c_str();
-  char* end = nullptr;
-  double value = std::strtod(begin, &end);
-  if (end == begin) return fallback;
-  return static_cast<int64_t>(value);
+  // A number out of range ("1e300") cannot convert: the fallback instead.
+  const double value = asReal(std::nan(""));
+  return value > -9.2e18 && value < 9.2e18 ? static_cast<int64_t>(value) : fallback;
 }
 
 double PlistValue::asReal(double fallback) const {
@@ -116,7 +112,7 @@ double PlistValue::asReal(double fallback) const {
   const char* begin = text_.c_str();
   char* end = nullptr;
   double value = std::strtod(begin, &end);
-  return end == begin ? fallback : value;
+  return end == begin || !std::isfinite(value) ? fallback : value;
 }
 
 bool PlistValue::asBool(bool fallback) const {

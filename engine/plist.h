@@ -27,7 +27,8 @@ class PlistValue {
   const std::vector<PlistValue>& array() const { return array_; }
 
   // Conversions with a fallback for the wrong type. Strings holding numbers
-  // convert to numbers and back.
+  // convert to numbers and back; a number that is not finite, or too large for
+  // an integer, gives the fallback.
   std::string asString(const std::string& fallback = "") const;
   int64_t asInt(int64_t fallback = 0) const;
   double asReal(double fallback = 0) const;

@@ -53,7 +53,7 @@ struct FrameData {
   std::vector<std::string> aliases;
 };
 
-bool readFrame(const PlistValue& d, int format, FrameData& f) {
+bool readFrame(const PlistValue& d, int64_t format, FrameData& f) {
   switch (format) {
     case 0: {
       f.rect = {static_cast<float>(d["x"].asReal()), static_cast<float>(d["y"].asReal()),
@@ -104,7 +104,25 @@ std::string SpriteFrameCache::keyFor(const std::string& plist) const {
 
 bool SpriteFrameCache::isFileLoaded(const std::string& plist) const { return framesOfFile_.count(keyFor(plist)) != 0; }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { return addAtlasFile(plist, ""); }
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
+  return addAtlasFile(plist, textureFile);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithData(const std::string& plistText, Texture* texture,
+                                               const std::string& sourceKey) {
+  if (!texture) {
+    log(">> Fail! SpriteFrameCache: no texture for %s", sourceKey.c_str());
+    return false;
+  }
+  if (framesOfFile_.count(sourceKey)) return true;
+  PlistValue root;
+  if (!parsePlist(plistText, root, sourceKey)) return false;
+  return loadFrames(root, texture, sourceKey);
+}
+
+bool SpriteFrameCache::addAtlasFile(const std::string& plist, const std::string& textureFile) {
   std::string full = FileUtils::instance().fullPathForFilename(plist);
   if (full.empty()) {
     log(">> Fail! SpriteFrameCache: atlas not found: %s", plist.c_str());
@@ -117,74 +135,46 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     log(">> Fail! SpriteFrameCache: cannot read atlas %s", full.c_str());
     return false;
   }
-
-  // The texture lies next to the plist.
-  const PlistValue& meta = root["metadata"];
-  std::vector<std::string> candidates;
-  for (const char* key : {"textureFileName", "realTextureFileName"}) {
-    std::string name = meta[key].asString();
-    if (name.empty()) continue;
-    if (!FileUtils::isSafeRelativeName(name)) {
-      log(">> Fail! SpriteFrameCache: unsafe texture name %s in %s", name.c_str(), full.c_str());
-      continue;
-    }
-    candidates.push_back(directoryOf(full) + name);
-  }
-  candidates.push_back(withExtension(full, ".png"));
-  Texture* texture = nullptr;
-  for (const std::string& path : candidates) {
-    if (!FileUtils::instance().isFileExist(path)) continue;
-    texture = TextureCache::instance().addImage(path);
-    if (texture) break;
-  }
-  if (!texture) {
-    log(">> Fail! SpriteFrameCache: no texture for atlas %s", full.c_str());
-    return false;
-  }
-  return loadFrames(text, texture, full);
-}
-
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
-  std::string full = FileUtils::instance().fullPathForFilename(plist);
-  if (full.empty()) {
-    log(">> Fail! SpriteFrameCache: atlas not found: %s", plist.c_str());
-    return false;
-  }
-  if (framesOfFile_.count(full)) return true;
-  std::string text;
-  if (!readText(full, text)) {
-    log(">> Fail! SpriteFrameCache: cannot read atlas %s", full.c_str());
-    return false;
-  }
-  Texture* texture = TextureCache::instance().addImage(textureFile);
+  Texture* texture = textureFile.empty() ? textureBeside(full, root["metadata"]) : TextureCache::instance().addImage(textureFile);
   if (!texture) {
     log(">> Fail! SpriteFrameCache: no texture %s for atlas %s", textureFile.c_str(), full.c_str());
     return false;
   }
-  return loadFrames(text, texture, full);
+  return loadFrames(root, texture, full);
 }
 
-bool SpriteFrameCache::addSpriteFramesWithData(const std::string& plistText, Texture* texture,
-                                               const std::string& sourceKey) {
-  if (!texture) {
-    log(">> Fail! SpriteFrameCache: no texture for %s", sourceKey.c_str());
-    return false;
+// The texture lies next to the plist: the one its metadata names, else the
+// plist's own name with ".png".
+Texture* SpriteFrameCache::textureBeside(const std::string& plistPath, const PlistValue& metadata) {
+  std::vector<std::string> candidates;
+  for (const char* key : {"textureFileName", "realTextureFileName"}) {
+    std::string name = metadata[key].asString();
+    if (name.empty()) continue;
+    if (!FileUtils::isSafeRelativeName(name)) {
+      log(">> Fail! SpriteFrameCache: unsafe texture name %s in %s", name.c_str(), plistPath.c_str());
+      continue;
+    }
+    candidates.push_back(directoryOf(plistPath) + name);
   }
-  if (framesOfFile_.count(sourceKey)) return true;
-  return loadFrames(plistText, texture, sourceKey);
+  candidates.push_back(withExtension(plistPath, ".png"));
+  for (const std::string& path : candidates) {
+    if (!FileUtils::instance().isFileExist(path)) continue;
+    if (Texture* texture = TextureCache::instance().addImage(path)) return texture;
+  }
+  return nullptr;
 }
 
-bool SpriteFrameCache::loadFrames(const std::string& plistText, Texture* texture, const std::string& sourceKey) {
-  PlistValue root;
-  if (!parsePlist(plistText, root, sourceKey)) return false;
+bool SpriteFrameCache::loadFrames(const PlistValue& root, Texture* texture, const std::string& sourceKey) {
   const PlistValue& frames = root["frames"];
   if (!frames.isDict()) {
     log(">> Fail! SpriteFrameCache: %s has no frames", sourceKey.c_str());
     return false;
   }
-  int format = static_cast<int>(root["metadata"]["format"].asInt(0));
+  // No format given means format 0; a number that is no format is refused.
+  const PlistValue& formatValue = root["metadata"]["format"];
+  const int64_t format = formatValue.isNull() ? 0 : formatValue.asInt(-1);
   if (format < 0 || format > 3) {
-    log(">> Fail! SpriteFrameCache: %s has unknown format %d", sourceKey.c_str(), format);
+    log(">> Fail! SpriteFrameCache: %s has unknown format %lld", sourceKey.c_str(), static_cast<long long>(format));
     return false;
   }
   // Atlases rendered at more than one pixel per point say so; frame sizes stay
@@ -194,12 +184,10 @@ bool SpriteFrameCache::loadFrames(const std::string& plistText, Texture* texture
   const float texW = static_cast<float>(texture->pixelWidth());
   const float texH = static_cast<float>(texture->pixelHeight());
   auto& loaded = framesOfFile_[sourceKey];
-  int skipped = 0;
   for (const auto& [name, dict] : frames.dict()) {
     FrameData f;
     if (!dict.isDict() || !readFrame(dict, format, f)) {
       log(">> Fail! SpriteFrameCache: frame %s of %s is malformed", name.c_str(), sourceKey.c_str());
-      ++skipped;
       continue;
     }
     // The area covered in the texture (a rotated frame lies on its side).
@@ -209,7 +197,6 @@ bool SpriteFrameCache::loadFrames(const std::string& plistText, Texture* texture
         f.rect.origin.x + areaW > texW || f.rect.origin.y + areaH > texH) {
       log(">> Fail! SpriteFrameCache: frame %s of %s lies outside its %gx%g texture", name.c_str(),
           sourceKey.c_str(), texW, texH);
-      ++skipped;
       continue;
     }
     if (f.original.width <= 0 || f.original.height <= 0) f.original = f.rect.size;
@@ -221,7 +208,6 @@ bool SpriteFrameCache::loadFrames(const std::string& plistText, Texture* texture
       loaded.emplace_back(alias, frame);
     }
   }
-  (void)skipped;
   return true;
 }
 

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class PlistValue;
+
 class SpriteFrameCache {
  public:
   static SpriteFrameCache& instance();
@@ -41,7 +43,10 @@ class SpriteFrameCache {
   size_t frameCount() const { return frames_.size(); }
 
  private:
-  bool loadFrames(const std::string& plistText, Texture* texture, const std::string& sourceKey);
+  // `textureFile` empty: the texture beside the atlas.
+  bool addAtlasFile(const std::string& plist, const std::string& textureFile);
+  Texture* textureBeside(const std::string& plistPath, const PlistValue& metadata);
+  bool loadFrames(const PlistValue& root, Texture* texture, const std::string& sourceKey);
   std::string keyFor(const std::string& plist) const;
   void forgetIncompleteFiles();
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 
 #include "engine/bmfont_configuration.h"
@@ -111,6 +112,19 @@ TEST_F(BitmapFont, BrokenFilesAreRefused) {
   enginetest::writeFile(dir + "badpage.fnt", "common lineHeight=10 base=8\npage id=99999 file=\"a.png\"\n");
   EXPECT_EQ(BMFontConfiguration::load(dir + "badpage.fnt"), nullptr);
   EXPECT_EQ(LabelBMFont::create("A", dir + "none.fnt"), nullptr);
+}
+
+TEST_F(BitmapFont, HugeNumbersOfADamagedFileAreHeldInRange) {
+  RefPtr<BMFontConfiguration> font(BMFontConfiguration::parse(
+      "info size=-99999999999999999999\ncommon lineHeight=99999999999999999999 base=8\n"
+      "char id=65 x=0 y=0 width=0 height=0 xadvance=-99999999999999999999 page=99999999999999999999\n",
+      "", false));
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->fontSize(), static_cast<float>(INT_MAX));
+  EXPECT_EQ(font->lineHeight(), static_cast<float>(INT_MAX));
+  ASSERT_NE(font->glyph('A'), nullptr);
+  EXPECT_EQ(font->glyph('A')->xAdvance, static_cast<float>(-INT_MAX));
+  EXPECT_EQ(font->pageTexture(font->glyph('A')->page), nullptr);
 }
 
 }  // namespace

@@ -200,6 +200,25 @@ TEST_F(Atlas, AtlasAtTwoPixelsPerPointMakesSpritesHalfAsLarge) {
   EXPECT_EQ(corners[3], Vec2(10, 8.5f));
 }
 
+TEST_F(Atlas, NumbersThatAreNotFiniteOrTooLargeAreRefused) {
+  auto format0 = [](const std::string& format, const std::string& width) {
+    return plistHeader() +
+           "<dict><key>frames</key><dict><key>red.png</key><dict>"
+           "<key>x</key><real>0</real><key>y</key><real>0</real>"
+           "<key>width</key><real>" + width + "</real><key>height</key><real>16</real></dict></dict>"
+           "<key>metadata</key><dict><key>format</key><integer>" + format + "</integer>"
+           "<key>textureFileName</key><string>sheet.png</string></dict></dict></plist>";
+  };
+  auto& cache = SpriteFrameCache::instance();
+  enginetest::writeFile(dir_ + "huge.plist", format0("1e300", "16"));
+  EXPECT_FALSE(cache.addSpriteFramesWithFile(dir_ + "huge.plist"));
+  EXPECT_TRUE(logged("unknown format"));
+  enginetest::writeFile(dir_ + "nan.plist", format0("0", "nan"));
+  EXPECT_TRUE(cache.addSpriteFramesWithFile(dir_ + "nan.plist"));
+  EXPECT_FALSE(cache.hasSpriteFrame("red.png"));
+  EXPECT_TRUE(logged("frame red.png"));
+}
+
 TEST(Plist, NumberPairsAndRectanglesParseStrictly) {
   std::vector<float> n;
   EXPECT_TRUE(parsePlistNumbers("{{1,2},{3.5,4}}", n));
@@ -225,6 +244,18 @@ TEST(Plist, ValuesOfEveryKind) {
   EXPECT_EQ(v["d"].at(1).asString(), "y");
   EXPECT_TRUE(v["missing"].isNull());
   EXPECT_EQ(v["missing"]["deeper"].asInt(5), 5);
+}
+
+TEST(Plist, NumbersOutOfRangeTakeTheFallback) {
+  PlistValue v;
+  ASSERT_TRUE(parsePlist("<plist><dict><key>big</key><integer>1e300</integer><key>nan</key><real>nan</real>"
+                         "<key>inf</key><real>-inf</real></dict></plist>",
+                         v, "test"));
+  EXPECT_EQ(v["big"].asInt(3), 3);
+  EXPECT_EQ(v["nan"].asInt(4), 4);
+  EXPECT_DOUBLE_EQ(v["nan"].asReal(2), 2);
+  EXPECT_DOUBLE_EQ(v["inf"].asReal(2), 2);
+  EXPECT_DOUBLE_EQ(v["big"].asReal(2), 1e300);
 }
 
 }  // namespace
