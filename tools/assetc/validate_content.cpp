@@ -94,6 +94,28 @@ class Checker {
       error(file, line, what + " has " + std::to_string(value.size()) + " bytes; the game keeps " + std::to_string(limit));
   }
 
+  // The game's loaders keep the first `limit` rows of a table.
+  void rowCount(const std::string& file, size_t rows, size_t limit, const char* what) {
+    if (rows > limit)
+      error(file, 0, "more than " + std::to_string(limit) + " " + what + " rows; the game loads the first " +
+                         std::to_string(limit));
+  }
+
+  // A row of another width had a comma in a text: every later cell is off by one.
+  bool width(const std::string& file, int line, int columns, int expected, const char* what) {
+    if (columns == expected) return true;
+    error(file, line, "the row has " + std::to_string(columns) + " fields; " + what + " rows have " +
+                          std::to_string(expected) + " (a comma inside a text splits the cell)");
+    return false;
+  }
+
+  // Of two rows with one id and level the game only ever finds the first.
+  void unique(std::set<std::pair<int, int>>& seen, const std::string& file, int line, const char* what, int id,
+              int level) {
+    if (!seen.insert({id, level}).second)
+      error(file, line, std::string(what) + " " + std::to_string(id) + " level " + std::to_string(level) + " appears twice");
+  }
+
   void levels(const std::string& file, int line, const std::string& what, int id, int from, int to, bool unit) {
     for (int level = from; level <= to; level++) {
       const bool found = unit ? t_.unit(id, level) != nullptr : t_.castle(id, level) != nullptr;
@@ -108,17 +130,12 @@ class Checker {
 
   void units() {
     const std::string& f = t_.unitFile;
-    if (t_.units.size() > kUnitRows) error(f, 0, "more than 256 unit rows; the game loads the first 256");
-    std::map<std::pair<int, int>, int> seen;
+    rowCount(f, t_.units.size(), kUnitRows, "unit");
+    std::set<std::pair<int, int>> seen;
     for (const ContentUnit& u : t_.units) {
-      if (u.columns != kUnitColumns) {
-        error(f, u.line, "the row has " + std::to_string(u.columns) +
-                             " fields; unit rows have 43 (a comma inside a text splits the cell)");
-        continue;
-      }
+      if (!width(f, u.line, u.columns, kUnitColumns, "unit")) continue;
       if (u.uniqID <= 0) error(f, u.line, "unit type ids start at 1");
-      if (!seen.emplace(std::make_pair(u.uniqID, u.level), u.line).second)
-        error(f, u.line, "unit " + std::to_string(u.uniqID) + " level " + std::to_string(u.level) + " appears twice");
+      unique(seen, f, u.line, "unit", u.uniqID, u.level);
       text(f, u.line, "the name", u.name, 47, true);
       text(f, u.line, "resName", u.resName, 47, true);
       text(f, u.line, "cardImage", u.cardImage, 47, false);
@@ -168,16 +185,11 @@ class Checker {
 
   void castles() {
     const std::string& f = t_.castleFile;
-    if (t_.castles.size() > kCastleRows) error(f, 0, "more than 200 castle rows; the game loads the first 200");
-    std::map<std::pair<int, int>, int> seen;
+    rowCount(f, t_.castles.size(), kCastleRows, "castle");
+    std::set<std::pair<int, int>> seen;
     for (const ContentCastle& c : t_.castles) {
-      if (c.columns != kCastleColumns) {
-        error(f, c.line, "the row has " + std::to_string(c.columns) +
-                             " fields; castle rows have 42 (a comma inside a text splits the cell)");
-        continue;
-      }
-      if (!seen.emplace(std::make_pair(c.uniqID, c.level), c.line).second)
-        error(f, c.line, "castle " + std::to_string(c.uniqID) + " level " + std::to_string(c.level) + " appears twice");
+      if (!width(f, c.line, c.columns, kCastleColumns, "castle")) continue;
+      unique(seen, f, c.line, "castle", c.uniqID, c.level);
       text(f, c.line, "the name", c.name, 47, true);
       text(f, c.line, "ccbiName", c.ccbiName, 47, true);
       text(f, c.line, "the description", c.description, 127, false);
@@ -236,16 +248,11 @@ class Checker {
 
   void items() {
     const std::string& f = t_.itemFile;
-    if (t_.items.size() > kItemRows) error(f, 0, "more than 256 item rows; the game loads the first 256");
-    std::map<std::pair<int, int>, int> seen;
+    rowCount(f, t_.items.size(), kItemRows, "item");
+    std::set<std::pair<int, int>> seen;
     for (const ContentItem& i : t_.items) {
-      if (i.columns != kItemColumns) {
-        error(f, i.line, "the row has " + std::to_string(i.columns) +
-                             " fields; item rows have 14 (a comma inside a text splits the cell)");
-        continue;
-      }
-      if (!seen.emplace(std::make_pair(i.uniqID, i.level), i.line).second)
-        error(f, i.line, "item " + std::to_string(i.uniqID) + " level " + std::to_string(i.level) + " appears twice");
+      if (!width(f, i.line, i.columns, kItemColumns, "item")) continue;
+      unique(seen, f, i.line, "item", i.uniqID, i.level);
       text(f, i.line, "the name", i.name, 47, true);
       text(f, i.line, "the image", i.image, 47, true);
       text(f, i.line, "the description", i.description, 511, false);
@@ -320,13 +327,10 @@ class Checker {
 
   void rewards() {
     const std::string& f = t_.rewardFile;
-    if (t_.rewards.size() > kRewardRows) error(f, 0, "more than 200 reward rows; the game loads the first 200");
+    rowCount(f, t_.rewards.size(), kRewardRows, "reward");
     std::set<int> seen;
     for (const ContentReward& r : t_.rewards) {
-      if (r.columns != kRewardColumns) {
-        error(f, r.line, "the row has " + std::to_string(r.columns) + " fields; reward rows have 4");
-        continue;
-      }
+      if (!width(f, r.line, r.columns, kRewardColumns, "reward")) continue;
       if (!map_.territory(r.stageIndex))
         error(f, r.line, "stage " + std::to_string(r.stageIndex) + " is not a territory of the world map");
       if (!seen.insert(r.stageIndex).second) error(f, r.line, "a second reward for stage " + std::to_string(r.stageIndex) + " is never given");
@@ -345,13 +349,10 @@ class Checker {
 
   void events() {
     const std::string& f = t_.eventFile;
-    if (t_.events.size() > kEventRows) error(f, 0, "more than 1024 event rows; the game loads the first 1024");
+    rowCount(f, t_.events.size(), kEventRows, "event");
     std::map<int, std::vector<const ContentEvent*>> scripts;
     for (const ContentEvent& e : t_.events) {
-      if (e.columns != kEventColumns) {
-        error(f, e.line, "the row has " + std::to_string(e.columns) + " fields; event rows have 5 (no comma in a talk)");
-        continue;
-      }
+      if (!width(f, e.line, e.columns, kEventColumns, "event")) continue;
       if (e.eventID < 1 || e.eventID > 1023) error(f, e.line, "event numbers run from 1 to 1023");
       text(f, e.line, "the command", e.command, 47, true);
       text(f, e.line, "the subject", e.subject, 47, false);

@@ -146,7 +146,7 @@ double FirstTradeGoldPerMinute() {
 
 }  // namespace
 
-int PrintEconomy(std::ostream& out, const std::string&) {
+int PrintEconomy(std::ostream& out) {
     std::map<int, Stage> stages;
     std::vector<int> order;
     if (!LoadStages(stages, order)) {

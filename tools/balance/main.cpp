@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     }
     if (all || report == "economy") {
         out << "\n### Economy by realm size\n\n";
-        if (PrintEconomy(out, assets) != 0) return 1;
+        if (PrintEconomy(out) != 0) return 1;
     }
     return 0;
 }
