@@ -156,6 +156,7 @@ MenuButton* wrapFrame(float x, float y, const char* frameName, int key, void* us
   MenuButton* button = wrap(sprite, key, userData, scale, animation, delay);
   sprite->release();  // the button holds it now
   if (!button) return nullptr;
+  // An entering button already waits out of sight and slides to where it was made.
   if (button->animation != MENU_ANI_ENTER_BELOW && button->animation != MENU_ANI_ENTER_ABOVE) {
     sprite->setPosition(x, y);
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/bmfont_configuration.h"
 #include "engine/director.h"
 #include "engine/font_fallback.h"
 #include "engine/label_bmfont.h"
@@ -22,6 +23,13 @@ TEST_F(Labels, SizeIsAFractionOfTheFontsFiftyTwo) {
   ASSERT_NE(label, nullptr);
   EXPECT_FLOAT_EQ(label->scaleX(), 0.5f) << "size 26 is half the glyphs' size";
   EXPECT_EQ(label->string(), "123");
+}
+
+TEST_F(Labels, PackagedBitmapFontIsDrawnAtFiftyTwo) {
+  engine::BMFontConfiguration* font = engine::BMFontConfiguration::load(kLabelFont);
+  ASSERT_NE(font, nullptr);
+  EXPECT_FLOAT_EQ(font->fontSize(), kLabelFontSize);
+  for (char c : std::string("0123456789x+-%/:")) EXPECT_NE(font->glyph(static_cast<uint8_t>(c)), nullptr) << c;
 }
 
 TEST_F(Labels, AlignmentCodePicksAnchorAndAlignment) {

@@ -182,4 +182,29 @@ TEST_F(MenuButtons, RemovingAllEmptiesTheRegistryAndTheThreshold) {
   EXPECT_EQ(M_GetBackButton()->key, 2);
 }
 
+TEST_F(MenuButtons, ScrollViewPointIsInItsContentCoordinates) {
+  engine::Node* view = engine::Node::create();
+  engine::Node* content = engine::Node::create();
+  view->addChild(content);
+  __pLayer[0]->addChild(view);
+  view->setPosition(40, 60);
+  content->setPosition(0, -150);  // scrolled up by 150 points
+  stTouch.x = 100;
+  stTouch.y = 120;  // engine y 200
+  struct Case {
+    engine::Node* view;
+    float x, y, wantX, wantY;
+  } cases[] = {
+      {view, 0, 0, 60, 290},         // the touch itself
+      {view, 50, 100, 10, 190},      // a given point
+      {nullptr, 0, 0, 100, 200},     // no view: the point unchanged
+  };
+  for (const Case& c : cases) {
+    engine::Vec2 p;
+    TouchScrollViewPos(&p, c.view, c.x, c.y);
+    EXPECT_FLOAT_EQ(p.x, c.wantX) << c.x << "," << c.y;
+    EXPECT_FLOAT_EQ(p.y, c.wantY) << c.x << "," << c.y;
+  }
+}
+
 }  // namespace

@@ -37,6 +37,7 @@ class SceneNodes : public StageTest {
 TEST_F(SceneNodes, KeyButtonDeliversItsKeyCode) {
   engine::Node* root = M_AddCCBILayer("ccbi_test/mnode_keys.ccbi");
   ASSERT_NE(dynamic_cast<MNode*>(root), nullptr);
+  EXPECT_TRUE(logged(">> MNode loaded..."));
   engine::ControlButton* vok = button(root, 1);
   ASSERT_NE(vok, nullptr);
   ASSERT_TRUE(vok->hasHandler());

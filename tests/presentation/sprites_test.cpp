@@ -20,6 +20,23 @@ TEST_F(Sprites, FramesOfTheCommonAtlasAreSizedInPoints) {
   EXPECT_FLOAT_EQ(rect->contentSize().height, 100);
 }
 
+TEST_F(Sprites, PackagedAtlasesHoldTheFramesTheGameNames) {
+  struct Case {
+    const char* plist;
+    const char* frame;
+  } cases[] = {
+      {"gameui.plist", "gameui/rect.png"},
+      {"gameui.plist", "cards/lock.png"},
+      {"playui.plist", "playui/line_c.png"},
+      {"units.plist", "units/unit_shadow.png"},
+  };
+  for (const Case& c : cases) {
+    M_AddSpriteFramesWithFile(c.plist);
+    EXPECT_NE(M_AddSpriteFrame(0, 0, c.frame), nullptr) << c.plist << " " << c.frame;
+  }
+  EXPECT_FALSE(logged("Fail create Sprite"));
+}
+
 TEST_F(Sprites, PlacementFlipsYAndTakesTheGameAnchor) {
   M_LoadGameUIFrames();
   M_SetLayer(3, 42);
