@@ -56,8 +56,29 @@ TEST_F(LocalTextKind, FaultyRowsStopTheBuild) {
 TEST_F(LocalTextKind, RepeatedKeyIsAnError) {
   writeSource("data/LocalText.tsv", std::string(kHeader) + "예\t예\tYes\tはい\t是\t是\n예\t예\tOK\tはい\t是\t是\n");
   EXPECT_EQ(build(), 1);
-  EXPECT_NE(diag.all().find(":3:1: error: key already on line 2"), std::string::npos) << diag.all();
+  EXPECT_NE(diag.all().find(":3:1: error: key already matches line 2"), std::string::npos) << diag.all();
   EXPECT_FALSE(std::filesystem::exists(output() + "/data/LocalText.tsv"));
+}
+
+// The lookup tries the key and the Korean text of each row in turn, so a key
+// that is an earlier row's Korean text never reaches its own row.
+TEST(LocalTextKindRows, KeyAnsweredByAnEarlierRowIsAnError) {
+  const std::pair<std::string, int> cases[] = {
+      {"Login user\t로그인\tE\tJ\tH\tS\n로그인\t로그인 2\tE\tJ\tH\tS\n", -1},
+      {"예\t예\tYes\tはい\t是\t是\n", 0},                                  // key equal to its own Korean
+      {"ok\t확인\tOK\tOK\t確定\t确定\nconfirm\t확인\tConfirm\t確認\t確認\t确认\n", 0},  // shared Korean
+  };
+  for (const auto& [rows, result] : cases) {
+    assetc::Diagnostics diag;
+    diag.setQuiet(true);
+    assetc::TextTable table;
+    const std::string text = std::string(kHeader) + rows;
+    assetc::scanTextTable("LocalText.tsv", std::vector<uint8_t>(text.begin(), text.end()), '\t', diag, table);
+    EXPECT_EQ(assetc::checkLocalText("LocalText.tsv", table, diag), result) << rows << diag.all();
+    if (result != 0) {
+      EXPECT_NE(diag.all().find(":3:1: error: key already matches line 2"), std::string::npos) << diag.all();
+    }
+  }
 }
 
 TEST_F(LocalTextKind, MoreThan511RowsStopTheBuild) {

@@ -12,7 +12,8 @@ namespace assetc {
 std::string placeholderSequence(const std::string& text);
 
 // 0 when every row has six non-empty columns with matching placeholders and
-// no key repeats; -1 after reporting the faults.
+// no row's key is already matched by an earlier row's key or Korean text
+// (that row would hide it); -1 after reporting the faults.
 int checkLocalText(const std::string& path, const TextTable& table, Diagnostics& diag);
 
 }  // namespace assetc

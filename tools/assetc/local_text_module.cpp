@@ -64,7 +64,10 @@ std::string placeholderSequence(const std::string& text) {
 // Checks the rows of a scanned LocalText.tsv. 0 when it may be packaged.
 int checkLocalText(const std::string& path, const TextTable& table, Diagnostics& diag) {
   const int errorsBefore = diag.errorCount();
-  std::map<std::string, int> keyLines;
+  // M_GetLocalString takes the first row whose key or Korean text matches, so
+  // a key that an earlier row already answers never reaches its own row. (Two
+  // rows may share a Korean text: the code asks for them by their keys.)
+  std::map<std::string, int> matchedBy;
   size_t count = table.lines.size();
   if (table.finalLineFeed) --count;  // the empty line after the last line feed
   if (count < 2) {
@@ -103,11 +106,13 @@ int checkLocalText(const std::string& path, const TextTable& table, Diagnostics&
                        korean + "\" (same %d/%s in the same order)");
       }
     }
-    auto [it, fresh] = keyLines.emplace(line.cells[0].text, line.number);
-    if (!fresh) {
+    const auto found = matchedBy.find(line.cells[0].text);
+    if (found != matchedBy.end()) {
       diag.error(path, line.number, 1,
-                 "key already on line " + std::to_string(it->second) + "; the first row would always win");
+                 "key already matches line " + std::to_string(found->second) + "; the first row would always win");
     }
+    matchedBy.emplace(line.cells[0].text, line.number);
+    matchedBy.emplace(line.cells[1].text, line.number);
   }
   return diag.errorCount() == errorsBefore ? 0 : -1;
 }
