@@ -80,6 +80,11 @@ TEST_F(ValidateContentTest, BrokenReferencesAreRefusedWithTheReason) {
          Find(t.items, [](const ContentItem& i) { return i.uniqID == 40; }).value = 1;
        },
        "a magic item's value names its spell unit; 1 is no spell"},
+      {"a description with a number its screen never gives",
+       [](ContentTables& t, std::set<int>&) {
+         Find(t.items, [](const ContentItem& i) { return i.uniqID == 30; }).description = "식량 %d을 보충합니다.";
+       },
+       "the description asks for \"d\" but its screen fills in 0 number(s)"},
       {"a top passive level with a price",
        [](ContentTables& t, std::set<int>&) {
          Find(t.items, [](const ContentItem& i) { return i.uniqID == 22 && i.level == 5; }).goldPrice = 10;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "battle/field/define_words.h"
+#include "tools/assetc/local_text_check.h"
 #include "world/castle_db.h"
 
 namespace assetc {
@@ -59,6 +60,16 @@ const std::vector<std::string> kButtonNames = {
 
 bool Contains(const std::vector<std::string>& list, const std::string& word) {
   return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+// How many numbers the screens format an item's description with: the skill
+// shop gives "add_soldier" its value and a passive its current and next
+// values, the magic research screen gives a study its linked item's value;
+// every other screen shows the description as it is.
+size_t DescriptionNumbers(const ContentItem& i) {
+  if (i.effect == "add_soldier" || i.effect == "upgrade item") return 1;
+  if (i.kind == "passive") return 2;
+  return 0;
 }
 
 bool IsInteger(const std::string& text) {
@@ -274,6 +285,11 @@ class Checker {
         error(f, i.line, "an upgrade item's value names the item it upgrades; " + std::to_string(i.value) + " is none");
       if (i.kind == "cash" && (i.cashPrice <= 0 || i.productID.empty()))
         error(f, i.line, "a cash item needs a cash price and the store's product id");
+      const std::string numbers = placeholderSequence(i.description);
+      const size_t given = DescriptionNumbers(i);
+      if (numbers.size() > given || numbers.find_first_not_of('d') != std::string::npos)
+        error(f, i.line, "the description asks for \"" + numbers + "\" but its screen fills in " +
+                             std::to_string(given) + " number(s) (%d)");
     }
     // Passive items: one row per level from 0, the last one without a price.
     std::set<int> passives;
