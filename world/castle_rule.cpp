@@ -8,6 +8,7 @@
 #include "framework/local_text.h"
 #include "framework/log.h"
 #include "world/economy.h"
+#include "world/record_block.h"
 #include "world/save_game.h"
 #include "world/stored_stream.h"
 #include "world/world_notice.h"
@@ -314,49 +315,24 @@ enum class BlockUse { Saved, NewGame };
 // Reads the whole block into `out`; false when it is cut short or damaged.
 bool ReadCastleRuleBlock(StoredReader& in, BlockUse use, std::vector<std::unique_ptr<CastleRule>>* out,
                          const char* where) {
-    int32_t count = 0;
-    if (!in.readInt(&count)) {
-        MLog1(">> Fail! %s : no territory count", where);
-        return false;
-    }
-    if (count < 0 || count > kMaxCastleRules) {
-        MLog1(">> Fail! %s : damaged territory count %d", where, count);
-        return false;
-    }
-    uint8_t bytes[kCastleRuleStateSize];
-    for (int i = 0; i < count; i++) {
-        int32_t length = 0;
-        if (!in.readInt(&length) || length < 0) {
-            MLog1(">> Fail! %s : territory %d of %d cut short", where, i, count);
-            return false;
-        }
-        size_t take = std::min<size_t>(static_cast<size_t>(length), kCastleRuleStateSize);
-        if (!in.read(bytes, take)) {
-            MLog1(">> Fail! %s : territory %d of %d cut short", where, i, count);
-            return false;
-        }
-        if (static_cast<size_t>(length) > kCastleRuleStateSize) {
-            MLog1(">> Fail! %s : territory record of %d bytes, above %d", where, length,
-                  static_cast<int>(kCastleRuleStateSize));
-            if (!in.skip(static_cast<size_t>(length) - kCastleRuleStateSize)) return false;
-        }
-        auto rule = std::make_unique<CastleRule>();
-        _CASTLERULESTATE& s = rule->state;
-        if (use == BlockUse::NewGame) {
-            DecodeCastleRuleState(bytes, std::min(take, kCastleRuleMapBytes), &s);
-            s.whos = s.stageIndex == kHomeStageIndex ? WHOS_PLAYER : WHOS_ENEMY;
-            s.level = 1;
-        } else {
-            DecodeCastleRuleState(bytes, take, &s);
-            if (s.whos != WHOS_PLAYER && s.whos != WHOS_ENEMY) {
-                MLog1(">> Fail! %s : territory %d has unknown owner %d, given to the enemy", where, s.stageIndex,
-                      s.whos);
-                s.whos = WHOS_ENEMY;
-            }
-        }
-        out->push_back(std::move(rule));
-    }
-    return true;
+    return ReadRecordBlock(in, kMaxCastleRules, kCastleRuleStateSize, where, "territory",
+                           [&](const uint8_t* bytes, size_t length) {
+                               auto rule = std::make_unique<CastleRule>();
+                               _CASTLERULESTATE& s = rule->state;
+                               if (use == BlockUse::NewGame) {
+                                   DecodeCastleRuleState(bytes, std::min(length, kCastleRuleMapBytes), &s);
+                                   s.whos = s.stageIndex == kHomeStageIndex ? WHOS_PLAYER : WHOS_ENEMY;
+                                   s.level = 1;
+                               } else {
+                                   DecodeCastleRuleState(bytes, length, &s);
+                                   if (s.whos != WHOS_PLAYER && s.whos != WHOS_ENEMY) {
+                                       MLog1(">> Fail! %s : territory %d has unknown owner %d, given to the enemy",
+                                             where, s.stageIndex, s.whos);
+                                       s.whos = WHOS_ENEMY;
+                                   }
+                               }
+                               out->push_back(std::move(rule));
+                           });
 }
 
 bool LoadCastleRuleBlock(StoredReader& in, BlockUse use, const char* where) {
@@ -370,13 +346,9 @@ bool LoadCastleRuleBlock(StoredReader& in, BlockUse use, const char* where) {
 }  // namespace
 
 void WriteCastleRuleBlock(StoredWriter& out) {
-    out.writeInt(static_cast<int32_t>(__castleRuleArray.size()));
-    uint8_t bytes[kCastleRuleStateSize];
-    for (auto& rule : __castleRuleArray) {
-        out.writeInt(static_cast<int32_t>(kCastleRuleStateSize));
-        EncodeCastleRuleState(rule->state, bytes);
-        out.write(bytes, kCastleRuleStateSize);
-    }
+    WriteRecordBlock(out, GetCastleRuleCount(), kCastleRuleStateSize, [](int i, uint8_t* bytes) {
+        EncodeCastleRuleState(__castleRuleArray[static_cast<size_t>(i)]->state, bytes);
+    });
 }
 
 bool ReadSavedCastleRuleBlock(StoredReader& in, std::vector<std::unique_ptr<CastleRule>>* out) {

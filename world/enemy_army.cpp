@@ -12,6 +12,7 @@
 #include "world/economy.h"
 #include "world/le_bytes.h"
 #include "world/map_path.h"
+#include "world/record_block.h"
 #include "world/save_game.h"
 #include "world/stored_stream.h"
 
@@ -262,7 +263,9 @@ void RunTroopFlag() {
                 }
                 break;
             case FLAG_MARCH_PATH: {
-                mappath* path = flag->path;
+                // The map data may have been read anew since the leg started, which
+                // frees the old paths: never trust the pointer kept from then.
+                mappath* path = flag->path = GetMapPath(s.legFrom, s.targetStage);
                 if (!path || s.nextPoint < 0 || s.nextPoint >= MapPathUsablePoints(path->state)) {
                     SetAttackTroopFlag(flag, nullptr);
                     break;
@@ -365,49 +368,28 @@ void SetVictory() {
 void SetDefeat() { Save(); }
 
 void WriteArmySection(StoredWriter& out) {
-    out.writeInt(static_cast<int32_t>(__attackTroopFlagArray.size()));
-    uint8_t bytes[kAttackTroopFlagSize];
-    for (auto& flag : __attackTroopFlagArray) {
-        out.writeInt(static_cast<int32_t>(kAttackTroopFlagSize));
-        EncodeAttackTroopFlagState(flag->state, bytes);
-        out.write(bytes, kAttackTroopFlagSize);
-    }
+    WriteRecordBlock(out, static_cast<int>(__attackTroopFlagArray.size()), kAttackTroopFlagSize,
+                     [](int i, uint8_t* bytes) {
+                         EncodeAttackTroopFlagState(__attackTroopFlagArray[static_cast<size_t>(i)]->state, bytes);
+                     });
 }
 
 bool ReadArmySection(StoredReader& in) {
-    int32_t count = 0;
-    if (!in.readInt(&count)) {
-        MLog(">> Fail! LoadAttackTroopFlag : no army count");
-        return false;
-    }
-    if (count < 0 || count > kMaxAttackTroopFlags) {
-        MLog1(">> Fail! LoadAttackTroopFlag : damaged army count %d", count);
-        return false;
-    }
     std::vector<std::unique_ptr<attackTroopflag>> loaded;
-    uint8_t bytes[kAttackTroopFlagSize];
-    for (int i = 0; i < count; i++) {
-        int32_t length = 0;
-        size_t take = 0;
-        if (!in.readInt(&length) || length < 0 ||
-            !in.read(bytes, take = std::min<size_t>(static_cast<size_t>(length), kAttackTroopFlagSize))) {
-            MLog1(">> Fail! LoadAttackTroopFlag : army %d of %d cut short", i, count);
-            return false;
-        }
-        if (static_cast<size_t>(length) > kAttackTroopFlagSize) {
-            MLog1(">> Fail! LoadAttackTroopFlag : army record of %d bytes, above %d", length,
-                  static_cast<int>(kAttackTroopFlagSize));
-            if (!in.skip(static_cast<size_t>(length) - kAttackTroopFlagSize)) return false;
-        }
-        auto flag = std::make_unique<attackTroopflag>();
-        DecodeAttackTroopFlagState(bytes, take, &flag->state);
-        flag->setPosition(flag->state.savedX, flag->state.savedY);
-        if (!std::isfinite(flag->x) || !std::isfinite(flag->y)) {
-            CastleRule* origin = GetCastleRuleByStageIndex(flag->state.originStage);
-            flag->setPosition(origin ? origin->state.x : 0.0f, origin ? origin->state.y : 0.0f);
-        }
-        loaded.push_back(std::move(flag));
-    }
+    bool whole = ReadRecordBlock(
+        in, kMaxAttackTroopFlags, kAttackTroopFlagSize, "LoadAttackTroopFlag", "army",
+        [&](const uint8_t* bytes, size_t length) {
+            auto flag = std::make_unique<attackTroopflag>();
+            DecodeAttackTroopFlagState(bytes, length, &flag->state);
+            flag->setPosition(flag->state.savedX, flag->state.savedY);
+            // A damaged position would never arrive anywhere: start from the origin.
+            if (!std::isfinite(flag->x) || !std::isfinite(flag->y)) {
+                CastleRule* origin = GetCastleRuleByStageIndex(flag->state.originStage);
+                flag->setPosition(origin ? origin->state.x : 0.0f, origin ? origin->state.y : 0.0f);
+            }
+            loaded.push_back(std::move(flag));
+        });
+    if (!whole) return false;
     __attackTroopFlagArray = std::move(loaded);
     return true;
 }

@@ -79,7 +79,7 @@ public:
     // Not stored.
     engine::Node* flagScene = nullptr;  // drawn by the world-map screen
     Castle* targetCastle = nullptr;
-    mappath* path = nullptr;
+    mappath* path = nullptr;  // the leg's path, looked up again each tick
 };
 
 extern std::vector<std::unique_ptr<attackTroopflag>> __attackTroopFlagArray;

@@ -9,6 +9,7 @@
 #include "framework/sc_file.h"
 #include "framework/wipi.h"
 #include "world/castle_rule.h"
+#include "world/record_block.h"
 #include "world/stored_stream.h"
 
 std::vector<std::unique_ptr<mappath>> __mapPathList;
@@ -46,44 +47,20 @@ mappath* GetMapPath(int a, int b) {
 }
 
 void WriteMapPathBlock(StoredWriter& out) {
-    out.writeInt(static_cast<int32_t>(__mapPathList.size()));
-    uint8_t bytes[kMapPathStateSize];
-    for (auto& path : __mapPathList) {
-        out.writeInt(static_cast<int32_t>(kMapPathStateSize));
-        EncodeMapPathState(path->state, bytes);
-        out.write(bytes, kMapPathStateSize);
-    }
+    WriteRecordBlock(out, static_cast<int>(__mapPathList.size()), kMapPathStateSize, [](int i, uint8_t* bytes) {
+        EncodeMapPathState(__mapPathList[static_cast<size_t>(i)]->state, bytes);
+    });
 }
 
 bool ReadMapPathBlock(StoredReader& in) {
-    int32_t count = 0;
-    if (!in.readInt(&count)) {
-        MLog(">> Fail! LoadMapPath : no path count");
-        return false;
-    }
-    if (count < 0 || count > kMaxMapPaths) {
-        MLog1(">> Fail! LoadMapPath : damaged path count %d", count);
-        return false;
-    }
     std::vector<std::unique_ptr<mappath>> loaded;
-    uint8_t bytes[kMapPathStateSize];
-    for (int i = 0; i < count; i++) {
-        int32_t length = 0;
-        size_t take = 0;
-        if (!in.readInt(&length) || length < 0 ||
-            !in.read(bytes, take = std::min<size_t>(static_cast<size_t>(length), kMapPathStateSize))) {
-            MLog1(">> Fail! LoadMapPath : path %d of %d cut short", i, count);
-            return false;
-        }
-        if (static_cast<size_t>(length) > kMapPathStateSize) {
-            MLog1(">> Fail! LoadMapPath : path record of %d bytes, above %d", length,
-                  static_cast<int>(kMapPathStateSize));
-            if (!in.skip(static_cast<size_t>(length) - kMapPathStateSize)) return false;
-        }
-        auto path = std::make_unique<mappath>();
-        DecodeMapPathState(bytes, take, &path->state);
-        loaded.push_back(std::move(path));
-    }
+    bool whole = ReadRecordBlock(in, kMaxMapPaths, kMapPathStateSize, "LoadMapPath", "path",
+                                 [&](const uint8_t* bytes, size_t length) {
+                                     auto path = std::make_unique<mappath>();
+                                     DecodeMapPathState(bytes, length, &path->state);
+                                     loaded.push_back(std::move(path));
+                                 });
+    if (!whole) return false;
     __mapPathList = std::move(loaded);
     return true;
 }

@@ -108,6 +108,36 @@ void ProductMyCardDeck(int stage, int unitID) {
     Save();
 }
 
+namespace {
+
+// Research and market activity take slot 0 once it is free, no territory of
+// `otherClass` works on the same id (0: no such rule) and the gold is there.
+// Returns true when the work was started and paid.
+bool StartSlotZeroWork(CastleRule* rule, int stage, int kind, int id, int gold, int minutes, int otherClass,
+                       const char* otherToast, const char* logWhat, const char* name) {
+    _PRODUCTSLOT& slot = rule->state.productSlots[0];
+    if (slot.slotType != SLOT_EMPTY) {
+        WorldToast(kToastOtherResearch);
+        return false;
+    }
+    if (otherClass != 0 && IsResearchInCastleRule(otherClass, id)) {
+        WorldToast(otherToast);
+        return false;
+    }
+    if (GetGold() < gold) {
+        WorldShortageTalk(kTalkNoGold);
+        return false;
+    }
+    slot = {kind, id, 0, minutes * 60, 1};
+    IncreaseGold(-gold, false);
+    SendPlayLog("소비", stage, -gold, 0, 0, 0, 0, logWhat, name);
+    Save();
+    M_PlayEffect("equip", 1.0f);
+    return true;
+}
+
+}  // namespace
+
 void ResearchCardDeck(int stage, int unitID) {
     int level = GetUnitUpgradeLevel(unitID);
     _UNITDB* unit = GetUnitDB(unitID, level);
@@ -117,25 +147,9 @@ void ResearchCardDeck(int stage, int unitID) {
         WorldToast(kToastTopLevel);
         return;
     }
-    _PRODUCTSLOT& slot = rule->state.productSlots[0];
-    if (slot.slotType != SLOT_EMPTY) {
-        WorldToast(kToastOtherResearch);
-        return;
-    }
-    if (IsResearchInCastleRule(CASTLE_CLASS_FORTRESS, unitID)) {
-        WorldToast("다른 군사 연구소에서 연구를 진행 중입니다.");
-        return;
-    }
-    if (GetGold() < unit->researchGold) {
-        WorldShortageTalk(kTalkNoGold);
-        return;
-    }
-    slot = {SLOT_TROOP_RESEARCH, unitID, 0, unit->researchMinutes * 60, 1};
-    UpdateCastleProduceSlot(stage);
-    IncreaseGold(-unit->researchGold, false);
-    SendPlayLog("소비", stage, -unit->researchGold, 0, 0, 0, 0, "군사연구", unit->name);
-    Save();
-    M_PlayEffect("equip", 1.0f);
+    if (StartSlotZeroWork(rule, stage, SLOT_TROOP_RESEARCH, unitID, unit->researchGold, unit->researchMinutes,
+                          CASTLE_CLASS_FORTRESS, "다른 군사 연구소에서 연구를 진행 중입니다.", "군사연구", unit->name))
+        UpdateCastleProduceSlot(stage);
 }
 
 void ResearchMagicCardDeck(int stage, int itemID) {
@@ -147,45 +161,18 @@ void ResearchMagicCardDeck(int stage, int itemID) {
         WorldToast(kToastTopLevel);
         return;
     }
-    _PRODUCTSLOT& slot = rule->state.productSlots[0];
-    if (slot.slotType != SLOT_EMPTY) {
-        WorldToast(kToastOtherResearch);
-        return;
-    }
-    if (IsResearchInCastleRule(CASTLE_CLASS_LABORATORY, itemID)) {
-        WorldToast("다른 마법의 탑에서 연구를 진행 중입니다.");
-        return;
-    }
-    if (GetGold() < item->goldPrice) {
-        WorldShortageTalk(kTalkNoGold);
-        return;
-    }
-    slot = {SLOT_MAGIC_RESEARCH, itemID, 0, item->timeValue * 60, 1};
-    IncreaseGold(-item->goldPrice, false);
-    SendPlayLog("소비", stage, -item->goldPrice, 0, 0, 0, 0, "마법연구", item->name);
-    Save();
-    M_PlayEffect("equip", 1.0f);
-    UpdateMagicResearch();
+    if (StartSlotZeroWork(rule, stage, SLOT_MAGIC_RESEARCH, itemID, item->goldPrice, item->timeValue,
+                          CASTLE_CLASS_LABORATORY, "다른 마법의 탑에서 연구를 진행 중입니다.", "마법연구", item->name))
+        UpdateMagicResearch();
 }
 
 void ResearchMarketCardDeck(int stage, int itemID) {
     _ITEMDB* item = GetItemDB(itemID, 0);
     CastleRule* rule = GetCastleRuleByStageIndex(stage);
     if (!item || !rule) return;
-    _PRODUCTSLOT& slot = rule->state.productSlots[0];
-    if (slot.slotType != SLOT_EMPTY) {
-        WorldToast(kToastOtherResearch);
+    if (!StartSlotZeroWork(rule, stage, SLOT_MARKET, itemID, item->goldPrice, item->timeValue, 0, nullptr, "시장활동",
+                           item->name))
         return;
-    }
-    if (GetGold() < item->goldPrice) {
-        WorldShortageTalk(kTalkNoGold);
-        return;
-    }
-    slot = {SLOT_MARKET, itemID, 0, item->timeValue * 60, 1};
-    IncreaseGold(-item->goldPrice, false);
-    SendPlayLog("소비", stage, -item->goldPrice, 0, 0, 0, 0, "시장활동", item->name);
-    Save();
-    M_PlayEffect("equip", 1.0f);
     CloseWorldMapPopUp();
     CloseCastleMenu();
 }

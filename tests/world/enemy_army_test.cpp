@@ -4,6 +4,7 @@
 #include "world/economy.h"
 #include "world/enemy_army.h"
 #include "world/map_path.h"
+#include "world/stored_stream.h"
 #include "world_test_support.h"
 
 namespace {
@@ -108,13 +109,7 @@ TEST_F(EnemyArmyTest, ArmyWalksAStoredPathBackwardsAndBesieges) {
     CastleRule* own = addTerritory(3, KIND_FARM, 1, 0, 0);
     Link(enemy, own);
     // Stored from the target to the origin: walked from its last point.
-    auto path = std::make_unique<mappath>();
-    path->set(3);
-    path->state.toStage = 5;
-    path->addPoint(0, 0);
-    path->addPoint(50, 10);
-    path->addPoint(100, 0);
-    __mapPathList.push_back(std::move(path));
+    AddTestPath(3, 5, {{0, 0}, {50, 10}, {100, 0}});
 
     AddAttackTroopFlag(5, 3);
     attackTroopflag* flag = __attackTroopFlagArray[0].get();
@@ -130,6 +125,25 @@ TEST_F(EnemyArmyTest, ArmyWalksAStoredPathBackwardsAndBesieges) {
     RunTroopFlag();
     EXPECT_EQ(own->state.attackedBy, 5);
     EXPECT_FALSE(flag->visible);
+}
+
+TEST_F(EnemyArmyTest, ArmyOnAPathKeepsMarchingWhenThePathsAreReadAnew) {
+    addTerritory(5, KIND_FARM, 2, 100, 0);
+    addTerritory(3, KIND_FARM, 1, 0, 0);
+    AddTestPath(5, 3, {{100, 0}, {50, 0}, {0, 0}});
+    AddAttackTroopFlag(5, 3);
+    attackTroopflag* flag = __attackTroopFlagArray[0].get();
+    RunTroopFlag();
+    ASSERT_EQ(flag->state.flagState, FLAG_MARCH_PATH);
+
+    // Reading the map data again frees the path the army started its leg on.
+    MemoryWriter out;
+    WriteMapPathBlock(out);
+    MemoryReader in(out.bytes.data(), out.bytes.size());
+    ASSERT_TRUE(ReadMapPathBlock(in));
+    ASSERT_GT(runTicks(2000, [&] { return flag->state.flagState == FLAG_BESIEGING; }), 0);
+    EXPECT_EQ(flag->getX(), 0);
+    EXPECT_EQ(flag->state.pointIndex, 2);
 }
 
 TEST_F(EnemyArmyTest, ArmyWithoutAPathMarchesStraight) {
@@ -231,12 +245,7 @@ TEST_F(EnemyArmyTest, VictoryModesTakeOrClearTheTerritory) {
 TEST_F(EnemyArmyTest, DamagedPathIndexesRestartTheLegSafely) {
     addTerritory(5, KIND_FARM, 2, 100, 0);
     addTerritory(3, KIND_FARM, 1, 0, 0);
-    auto path = std::make_unique<mappath>();
-    path->set(5);
-    path->state.toStage = 3;
-    path->addPoint(100, 0);
-    path->addPoint(0, 0);
-    __mapPathList.push_back(std::move(path));
+    AddTestPath(5, 3, {{100, 0}, {0, 0}});
     AddAttackTroopFlag(5, 3);
     attackTroopflag* flag = __attackTroopFlagArray[0].get();
     const int bad[] = {-50, 500, 1 << 30};

@@ -17,13 +17,11 @@ protected:
         engine::setLogSink([this](const std::string& line) { log.push_back(line); });
     }
     ~MapPathTest() override { engine::setLogSink(nullptr); }
+    // A path through `points` points (i, 2i).
     mappath* addPath(int from, int to, int points) {
-        auto path = std::make_unique<mappath>();
-        path->set(from);
-        path->state.toStage = to;
-        for (int i = 0; i < points; i++) path->addPoint(static_cast<float>(i), static_cast<float>(2 * i));
-        __mapPathList.push_back(std::move(path));
-        return __mapPathList.back().get();
+        std::vector<std::pair<float, float>> line;
+        for (int i = 0; i < points; i++) line.push_back({static_cast<float>(i), static_cast<float>(2 * i)});
+        return AddTestPath(from, to, line);
     }
     bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
     std::vector<std::string> log;

@@ -52,13 +52,7 @@ protected:
         CastleRule* fortress = addTerritory(1, KIND_FORTRESS, 2, 120, 60);
         LinkCastleRuleByStageIndex(2, 3);
         LinkCastleRuleByStageIndex(3, 1);
-        auto path = std::make_unique<mappath>();
-        path->set(1);
-        path->state.toStage = 3;
-        path->addPoint(120, 60);
-        path->addPoint(100, 50);
-        path->addPoint(80, 40);
-        __mapPathList.push_back(std::move(path));
+        AddTestPath(1, 3, {{120, 60}, {100, 50}, {80, 40}});
         SaveCastleFile();
         (void)home;
         (void)farm;

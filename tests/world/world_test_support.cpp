@@ -16,72 +16,48 @@
 #include "world/enemy_army.h"
 #include "world/map_path.h"
 
-namespace {
-
-void SetRow(_CASTLEDB& r, const char* name, int kind, int level, int castleClass) {
-    std::memset(&r, 0, sizeof r);
-    std::snprintf(r.name, sizeof r.name, "%s", name);
-    std::snprintf(r.ccbiName, sizeof r.ccbiName, "build_%s_lv%d", name, level);
-    r.uniqID = kind;
-    r.level = level;
-    r.castleClass = castleClass;
-}
-
-}  // namespace
-
 void FillTestCastleDB() {
+    struct Row {
+        const char* name;
+        int kind, level, castleClass;
+        int upgradeGold, upgradeCrystal, upgradeMinutes, warehouse, foodSeconds, foodGain, goldGain, hp,
+            attackMinutes;
+    };
+    const Row rows[] = {
+        {"Capital", KIND_CAPITAL, 1, CASTLE_CLASS_CASTLE, 100, 5, 1, 100, 0, 0, 10, 50, 10},
+        {"Capital", KIND_CAPITAL, 2, CASTLE_CLASS_CASTLE, 200, 5, 1, 200, 0, 0, 10, 50, 10},
+        {"Capital", KIND_CAPITAL, 3, CASTLE_CLASS_CASTLE, 300, 5, 1, 300, 0, 0, 10, 50, 10},
+        {"Farm", KIND_FARM, 1, CASTLE_CLASS_FARM, 50, 0, 2, 0, 0, 0, 20, 30, 5},
+        {"Fortress", KIND_FORTRESS, 1, CASTLE_CLASS_FORTRESS, 0, 0, 0, 0, 0, 0, 0, 40, 10},
+        {"Village", KIND_VILLAGE, 1, CASTLE_CLASS_VILLAGE, 0, 0, 0, 50, 3, 5, 7, 20, 10},
+        {"Factory", KIND_FACTORY, 1, CASTLE_CLASS_FACTORY, 0, 0, 0, 0, 0, 0, 0, 30, 10},
+        {"Nest", KIND_NEST, 1, CASTLE_CLASS_NEST, 0, 0, 0, 0, 0, 0, 0, 30, 10},
+        {"City", KIND_CITY, 1, CASTLE_CLASS_CITY, 0, 0, 0, 0, 0, 0, 30, 30, 10},
+    };
     std::memset(__stCastleDB, 0, sizeof __stCastleDB);
     int n = 0;
-    for (int level = 1; level <= 3; level++) {
+    for (const Row& row : rows) {
         _CASTLEDB& r = __stCastleDB[n++];
-        SetRow(r, "Capital", KIND_CAPITAL, level, CASTLE_CLASS_CASTLE);
-        r.upgradeGold = 100 * level;
-        r.upgradeCrystal = 5;
-        r.upgradeMinutes = 1;
-        r.warehouse = 100 * level;
-        r.goldGain = 10;
-        r.maxHitPoint = 50;
-        r.attackMinutes = 10;
+        std::snprintf(r.name, sizeof r.name, "%s", row.name);
+        std::snprintf(r.ccbiName, sizeof r.ccbiName, "build_%s_lv%d", row.name, row.level);
+        r.uniqID = row.kind;
+        r.level = row.level;
+        r.castleClass = row.castleClass;
+        r.upgradeGold = row.upgradeGold;
+        r.upgradeCrystal = row.upgradeCrystal;
+        r.upgradeMinutes = row.upgradeMinutes;
+        r.warehouse = row.warehouse;
+        r.foodSeconds = row.foodSeconds;
+        r.foodGain = row.foodGain;
+        r.goldGain = row.goldGain;
+        r.maxHitPoint = row.hp;
+        r.attackMinutes = row.attackMinutes;
+        // The fortress lists the archer twice: from level 3 and from level 1.
+        if (row.kind == KIND_FORTRESS) {
+            r.trainUnits[0] = {3, UNIT_ARCHER};
+            r.trainUnits[1] = {1, UNIT_ARCHER};
+        }
     }
-    _CASTLEDB* r = &__stCastleDB[n++];
-    SetRow(*r, "Farm", KIND_FARM, 1, CASTLE_CLASS_FARM);
-    r->goldGain = 20;
-    r->maxHitPoint = 30;
-    r->attackMinutes = 5;
-    r->upgradeGold = 50;
-    r->upgradeMinutes = 2;
-
-    r = &__stCastleDB[n++];
-    SetRow(*r, "Fortress", KIND_FORTRESS, 1, CASTLE_CLASS_FORTRESS);
-    r->maxHitPoint = 40;
-    r->attackMinutes = 10;
-    r->trainUnits[0] = {3, UNIT_ARCHER};
-    r->trainUnits[1] = {1, UNIT_ARCHER};
-
-    r = &__stCastleDB[n++];
-    SetRow(*r, "Village", KIND_VILLAGE, 1, CASTLE_CLASS_VILLAGE);
-    r->foodGain = 5;
-    r->foodSeconds = 3;
-    r->warehouse = 50;
-    r->goldGain = 7;
-    r->maxHitPoint = 20;
-    r->attackMinutes = 10;
-
-    r = &__stCastleDB[n++];
-    SetRow(*r, "Factory", KIND_FACTORY, 1, CASTLE_CLASS_FACTORY);
-    r->maxHitPoint = 30;
-    r->attackMinutes = 10;
-
-    r = &__stCastleDB[n++];
-    SetRow(*r, "Nest", KIND_NEST, 1, CASTLE_CLASS_NEST);
-    r->maxHitPoint = 30;
-    r->attackMinutes = 10;
-
-    r = &__stCastleDB[n++];
-    SetRow(*r, "City", KIND_CITY, 1, CASTLE_CLASS_CITY);
-    r->maxHitPoint = 30;
-    r->attackMinutes = 10;
-    r->goldGain = 30;
     __CaslteDBCnt = n;
     std::memset(__CastleRewardDB, 0, sizeof __CastleRewardDB);
     __CaslteRewardDBCnt = 0;
@@ -168,6 +144,15 @@ CastleRule* WorldTest::addTerritory(int stageIndex, int kind, int whos, float x,
     CastleRule* added = rule.get();
     __castleRuleArray.push_back(std::move(rule));
     return added;
+}
+
+mappath* AddTestPath(int from, int to, const std::vector<std::pair<float, float>>& points) {
+    auto path = std::make_unique<mappath>();
+    path->set(from);
+    path->state.toStage = to;
+    for (const auto& p : points) path->addPoint(p.first, p.second);
+    __mapPathList.push_back(std::move(path));
+    return __mapPathList.back().get();
 }
 
 int WorldTest::count(WorldNotice kind, const std::string& text) const {

@@ -2,10 +2,13 @@
 // Shared set-up of the world tests: a fresh writable directory, small castle and
 // unit databases written into the global arrays, and a notice recorder.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "world/castle_rule.h"
 #include "world/world_notice.h"
+
+class mappath;
 
 // Castle kinds of the test database (kind id = class-like role below).
 enum {
@@ -37,6 +40,9 @@ public:
     std::string writable;
     std::vector<Notice> notices;
 };
+
+// Appends a map path from `from` to `to` through `points`.
+mappath* AddTestPath(int from, int to, const std::vector<std::pair<float, float>>& points);
 
 void FillTestCastleDB();
 void FillTestUnitDB();
