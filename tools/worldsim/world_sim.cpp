@@ -9,8 +9,12 @@
 
 #include "battle/field/unit_db.h"
 #include "core/game_state.h"
+#include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/ref.h"
+#include "presentation/dialogs.h"
+#include "scenario.h"
 #include "world/castle_db.h"
 #include "world/castle_rule.h"
 #include "world/economy.h"
@@ -21,126 +25,6 @@
 #include "world/world_notice.h"
 
 namespace {
-
-// The built-in scenario: eight kinds of territory, three unit types, a map of
-// twelve territories around the player's capital.
-enum { K_CAPITAL = 1, K_FARM, K_VILLAGE, K_FORTRESS, K_FACTORY, K_NEST, K_CITY, K_CAMP };
-
-void AddCastleRow(int& n, const char* name, int kind, int level, int castleClass, int gold, int crystal, int minutes,
-                  int warehouse, int foodSeconds, int foodGain, int goldGain, int hp, int attackMinutes) {
-    _CASTLEDB& r = __stCastleDB[n++];
-    std::memset(&r, 0, sizeof r);
-    std::snprintf(r.name, sizeof r.name, "%s", name);
-    std::snprintf(r.ccbiName, sizeof r.ccbiName, "build_%s_lv%d", name, level);
-    r.uniqID = kind;
-    r.level = level;
-    r.castleClass = castleClass;
-    r.upgradeGold = gold;
-    r.upgradeCrystal = crystal;
-    r.upgradeMinutes = minutes;
-    r.warehouse = warehouse;
-    r.foodSeconds = foodSeconds;
-    r.foodGain = foodGain;
-    r.goldSeconds = 60;
-    r.goldGain = goldGain;
-    r.maxHitPoint = hp;
-    r.attackMinutes = attackMinutes;
-    r.victoryCrystal = 3;
-}
-
-void FillScenarioCastleDB() {
-    std::memset(__stCastleDB, 0, sizeof __stCastleDB);
-    std::memset(__CastleRewardDB, 0, sizeof __CastleRewardDB);
-    int n = 0;
-    for (int l = 1; l <= 5; l++)
-        AddCastleRow(n, "capital", K_CAPITAL, l, CASTLE_CLASS_CASTLE, 200 * l, 2 * l, l < 5 ? 3 * l : 0, 200 * l, 0, 0,
-                     40 * l, 120 + 30 * l, 8);
-    for (int l = 1; l <= 4; l++)
-        AddCastleRow(n, "farm", K_FARM, l, CASTLE_CLASS_FARM, 80 * l, 0, l < 4 ? 2 * l : 0, 0, 0, 0, 60 * l, 60, 6);
-    for (int l = 1; l <= 4; l++)
-        AddCastleRow(n, "village", K_VILLAGE, l, CASTLE_CLASS_VILLAGE, 90 * l, 0, l < 4 ? 2 * l : 0, 100 * l, 20,
-                     10 * l, 5 * l, 60, 6);
-    for (int l = 1; l <= 3; l++)
-        AddCastleRow(n, "fortress", K_FORTRESS, l, CASTLE_CLASS_FORTRESS, 300 * l, 3, l < 3 ? 4 * l : 0, 0, 0, 0, 0,
-                     150, 10);
-    for (int l = 1; l <= 3; l++)
-        AddCastleRow(n, "factory", K_FACTORY, l, CASTLE_CLASS_FACTORY, 150 * l, 1, l < 3 ? 3 * l : 0, 0, 0, 0, 0, 80,
-                     7);
-    for (int l = 1; l <= 3; l++)
-        AddCastleRow(n, "nest", K_NEST, l, CASTLE_CLASS_NEST, 150 * l, 1, l < 3 ? 3 * l : 0, 0, 0, 0, 0, 80, 7);
-    for (int l = 1; l <= 3; l++)
-        AddCastleRow(n, "city", K_CITY, l, CASTLE_CLASS_CITY, 250 * l, 2, l < 3 ? 3 * l : 0, 50, 0, 0, 40 * l, 90, 8);
-    AddCastleRow(n, "camp", K_CAMP, 1, CASTLE_CLASS_CAMP, 0, 0, 0, 0, 0, 0, 10, 70, 5);
-    // Fortresses train archers from level 1 and knights from level 2.
-    for (int i = 0; i < n; i++) {
-        if (__stCastleDB[i].uniqID != K_FORTRESS) continue;
-        __stCastleDB[i].trainUnits[0] = {1, 2};
-        __stCastleDB[i].trainUnits[1] = {2, 3};
-    }
-    __CaslteDBCnt = n;
-    __CaslteRewardDBCnt = 0;
-}
-
-void AddUnitRow(int i, const char* name, int id, int gold, int food, int seconds, int troop, int researchGold,
-                int researchMinutes) {
-    _UNITDB& u = stUnitDB[i];
-    std::snprintf(u.name, sizeof u.name, "%s", name);
-    u.uniqID = id;
-    u.level = 1;
-    u.goldCost = gold;
-    u.foodCost = food;
-    u.trainSeconds = seconds;
-    u.troopSize = troop;
-    u.researchGold = researchGold;
-    u.researchMinutes = researchMinutes;
-}
-
-void FillScenarioUnitDB() {
-    std::memset(stUnitDB, 0, sizeof stUnitDB);
-    AddUnitRow(0, "militia", 1, 10, 5, 20, 8, 60, 2);
-    AddUnitRow(1, "archer", 2, 25, 10, 40, 6, 100, 3);
-    AddUnitRow(2, "knight", 3, 60, 20, 90, 4, 200, 5);
-    AddUnitRow(3, "raider", 101, 10, 5, 20, 8, 0, 0);
-}
-
-// The writable "worldmap.mdt" a new game starts from.
-void WriteScenarioMap() {
-    struct Place {
-        int kind;
-        float x, y;
-    };
-    // Placed in this order they get the indexes 2, 1, 3, 4, ... 12.
-    const Place places[] = {
-        {K_CAPITAL, 600, 400}, {K_FARM, 480, 380},    {K_VILLAGE, 720, 420},  {K_FORTRESS, 600, 260},
-        {K_FACTORY, 600, 540}, {K_NEST, 360, 300},    {K_CITY, 840, 300},     {K_CAMP, 360, 520},
-        {K_CAPITAL, 150, 400}, {K_FARM, 1000, 450},   {K_VILLAGE, 850, 600},  {K_FORTRESS, 1050, 200},
-    };
-    InitCastleRule();
-    InitMapPahtList();
-    for (const Place& p : places) InsertCastleRule(p.kind, 1, p.x, p.y, 0.5f);
-    const int links[][2] = {{2, 1}, {2, 3}, {2, 4}, {2, 5}, {1, 6}, {1, 8}, {6, 9}, {8, 9}, {3, 7},
-                            {3, 11}, {7, 12}, {7, 10}, {10, 11}, {4, 7}, {4, 6}, {5, 8}, {5, 11}};
-    for (const auto& l : links) LinkCastleRuleByStageIndex(l[0], l[1]);
-    struct PathDef {
-        int from, to;
-        std::vector<std::pair<float, float>> points;
-    };
-    const PathDef paths[] = {
-        {9, 6, {{150, 400}, {220, 330}, {300, 310}, {360, 300}}},
-        {1, 6, {{480, 380}, {420, 330}, {360, 300}}},  // walked backwards from 6
-        {12, 7, {{1050, 200}, {980, 240}, {900, 270}, {840, 300}}},
-        {10, 7, {{1000, 450}, {930, 380}, {840, 300}}},
-        {8, 9, {{360, 520}, {250, 470}, {150, 400}}},
-    };
-    for (const PathDef& def : paths) {
-        auto path = std::make_unique<mappath>();
-        path->set(def.from);
-        path->state.toStage = def.to;
-        for (const auto& p : def.points) path->addPoint(p.first, p.second);
-        __mapPathList.push_back(std::move(path));
-    }
-    SaveCastleFile();
-}
 
 // Everything a save must give back, as stored bytes.
 std::vector<uint8_t> Snapshot() {
@@ -165,6 +49,31 @@ std::vector<uint8_t> Snapshot() {
     return bytes;
 }
 
+// Whether the unit table has a row of that type (without the lookup's log line).
+bool HasUnitType(int uniqID) {
+    if (uniqID <= 0) return false;
+    for (const _UNITDB& unit : stUnitDB) {
+        if (unit.name[0] != '\0' && unit.uniqID == uniqID) return true;
+    }
+    return false;
+}
+
+// The ids a territory's row lists (trained units, researched units or items)
+// whose required level the territory has reached.
+std::vector<int> ListedIds(const CastleRule* rule, const _CASTLEDB* row) {
+    std::vector<int> ids;
+    for (const _TRAINUNIT& pair : row->trainUnits) {
+        if (pair.unitID > 0 && pair.level <= rule->state.level) ids.push_back(pair.unitID);
+    }
+    return ids;
+}
+
+int QueuedSlots(const _CASTLERULESTATE& s) {
+    int queued = 0;
+    while (queued < kProductSlotCount && s.productSlots[queued].slotType != SLOT_EMPTY) queued++;
+    return queued;
+}
+
 class Simulation {
 public:
     Simulation(const WorldSimOptions& options, WorldSimResult* result)
@@ -175,15 +84,21 @@ public:
     void tearDown();
 
 private:
+    bool loadContent();
     void second();
     void mapSecond();
     void playerActs();
+    void workTerritory(CastleRule* rule, const _CASTLEDB* row);
     void startBattle(int stage, int mode, int seconds);
     void endBattle();
+    void openMap();
     void saveAndReload();
     void report(int hour);
     bool chance(int percent) { return static_cast<int>(random_() % 100) < percent; }
-    int ownTerritories(int whos) const { return GetCastleRule_Total(whos); }
+    template <typename T>
+    T pick(const std::vector<T>& from) {
+        return from[random_() % from.size()];
+    }
 
     const WorldSimOptions& options_;
     WorldSimResult& result_;
@@ -191,10 +106,11 @@ private:
     std::string writable_;
     bool ownWritable_ = false;
     int now_ = 0;
+    // A reload that fell due while a battle was fought waits for the map.
+    bool reloadDue_ = false;
     // The battle being fought, when not on the map.
     int battleStage_ = 0, battleMode_ = 0, battleEnds_ = 0, battleStarts_ = 0;
-    int besiegedSince_[64] = {};
-    int unitCycle_ = 0;
+    int besiegedSince_[256] = {};
 };
 
 bool Simulation::setUp() {
@@ -221,24 +137,38 @@ bool Simulation::setUp() {
 
     std::memset(&g, 0, sizeof g);
     std::memset(&rec, 0, sizeof rec);
-    if (!options_.assetsDir.empty()) {
-        engine::FileUtils::instance().setAssetRoot(options_.assetsDir);
-        LoadUnitDBAll();
-        if (!LoadCastleDBAll()) return false;
-    } else {
-        FillScenarioCastleDB();
-        FillScenarioUnitDB();
-        WriteScenarioMap();
-    }
+    if (!loadContent()) return false;
     LoadGame(0);
-    if (GetCastleRuleCount() == 0) return false;
-    g.gameState = GAME_STATE_MAP;
-    UpdateResourceAll();
-    UpdateAttackTroopFlag();
+    if (GetCastleRuleCount() == 0) {
+        std::fprintf(options_.out, "worldsim: the world map has no territories\n");
+        return false;
+    }
+    openMap();
+    return true;
+}
+
+// The databases as the logo screen loads them, or the scenario's.
+bool Simulation::loadContent() {
+    if (options_.assetsDir.empty()) {
+        FillScenarioDatabases();
+        WriteScenarioMap();
+        return true;
+    }
+    engine::FileUtils::instance().setAssetRoot(options_.assetsDir);
+    LoadUnitDBAll();
+    if (!LoadCastleDBAll() || !HasUnitType(1)) {
+        std::fprintf(options_.out, "worldsim: no castle or unit table under %s (build the assets first)\n",
+                     options_.assetsDir.c_str());
+        return false;
+    }
     return true;
 }
 
 void Simulation::tearDown() {
+    // The talks and toasts the rules opened, and the engine's caches.
+    ResetDialogs();
+    engine::Director::reset();
+    engine::AutoreleasePool::drain();
     SetWorldNoticeListener(nullptr);
     engine::setLogSink(nullptr);
     engine::setLogToStderr(true);
@@ -262,11 +192,11 @@ void Simulation::run() {
 }
 
 void Simulation::second() {
+    if (options_.saveEverySeconds > 0 && now_ % options_.saveEverySeconds == 0) reloadDue_ = true;
     if (g.gameState == GAME_STATE_MAP) {
         mapSecond();
         // A battle the player just started is saved when it ends.
-        bool onMap = g.gameState == GAME_STATE_MAP;
-        if (onMap && options_.saveEverySeconds > 0 && now_ % options_.saveEverySeconds == 0) saveAndReload();
+        if (g.gameState == GAME_STATE_MAP && reloadDue_) saveAndReload();
     } else {
         // A battle: ready for five seconds, then fought.
         g.battleState = now_ - battleStarts_ >= 5 ? 3 : 1;
@@ -274,6 +204,8 @@ void Simulation::second() {
         if (now_ >= battleEnds_) endBattle();
     }
     rec.playSeconds += 1;
+    // What the rules' talks and toasts made for one frame goes as a frame ends.
+    engine::AutoreleasePool::drain();
 }
 
 void Simulation::mapSecond() {
@@ -284,40 +216,20 @@ void Simulation::mapSecond() {
 }
 
 void Simulation::playerActs() {
-    // Training and research in every territory that can.
     for (size_t i = 0; i < __castleRuleArray.size(); i++) {
         CastleRule* rule = __castleRuleArray[i].get();
         _CASTLERULESTATE& s = rule->state;
         _CASTLEDB* row = GetCastleRuleDB(rule);
         if (s.whos != WHOS_PLAYER || !row) continue;
-        int castleClass = row->castleClass;
-        bool trains = castleClass == CASTLE_CLASS_CASTLE || castleClass == CASTLE_CLASS_FORTRESS ||
-                      castleClass == CASTLE_CLASS_NEST;
-        if (trains && now_ % 15 == 0) {
-            int queued = 0;
-            while (queued < kProductSlotCount && s.productSlots[queued].slotType != 0) queued++;
-            if (queued < 3) {
-                int unit = 1 + (unitCycle_++ % 3);
-                if (!CanTrainUnitInCastleRule(rule, unit)) unit = 1;
-                ProductMyCardDeck(s.stageIndex, unit);
-                result_.trainingsQueued++;
-            }
-        }
-        bool researches = castleClass == CASTLE_CLASS_FORTRESS || castleClass == CASTLE_CLASS_FACTORY;
-        if (researches && now_ % 20 == 0 && s.productSlots[0].slotType == 0)
-            ResearchCardDeck(s.stageIndex, 1 + (now_ / 20) % 3);
-        // Develop what is idle and affordable twice over.
-        if (now_ % 60 == 30 && s.developSecondsLeft == 0 && s.attackedBy == 0 && s.damage == 0 &&
-            row->upgradeMinutes > 0 && GetGold() >= 2 * row->upgradeGold && GetCristal() >= row->upgradeCrystal) {
-            UpgradeCastleRule(s.stageIndex);
-        }
+        workTerritory(rule, row);
+
         // Defend a territory besieged for twenty seconds, more often than not.
-        int slot = s.stageIndex & 63;
+        int& since = besiegedSince_[s.stageIndex & 255];
         if (s.attackedBy == 0) {
-            besiegedSince_[slot] = 0;
-        } else if (besiegedSince_[slot] == 0) {
-            besiegedSince_[slot] = now_;
-        } else if (now_ - besiegedSince_[slot] == 20 && chance(80)) {
+            since = 0;
+        } else if (since == 0) {
+            since = now_;
+        } else if (now_ - since == 20 && chance(80)) {
             startBattle(s.stageIndex, 1, 45);
             return;
         }
@@ -325,7 +237,7 @@ void Simulation::playerActs() {
     // Now and then a cancelled training, an instant repair.
     if (now_ % 420 == 0) {
         CastleRule* home = GetCastleRuleByStageIndex(kHomeStageIndex);
-        if (home && home->state.productSlots[1].slotType != 0) DeleteProductCardDeck(kHomeStageIndex, 1, true);
+        if (home && home->state.productSlots[1].slotType != SLOT_EMPTY) DeleteProductCardDeck(kHomeStageIndex, 1, true);
     }
     if (now_ % 300 == 0) {
         for (auto& rule : __castleRuleArray) {
@@ -344,9 +256,46 @@ void Simulation::playerActs() {
                 targets.push_back(rule->state.stageIndex);
         }
         if (!targets.empty()) {
-            int stage = targets[random_() % targets.size()];
+            int stage = pick(targets);
             startBattle(stage, GetAttackTroopFlag(stage) ? 2 : 0, 90);
         }
+    }
+}
+
+// What the player does with one own territory, by what its class offers:
+// training, troop or magic research, market activity, development.
+void Simulation::workTerritory(CastleRule* rule, const _CASTLEDB* row) {
+    _CASTLERULESTATE& s = rule->state;
+    const int castleClass = row->castleClass;
+    const std::vector<int> listed = ListedIds(rule, row);
+
+    const bool trains = castleClass == CASTLE_CLASS_CASTLE || castleClass == CASTLE_CLASS_FORTRESS ||
+                        castleClass == CASTLE_CLASS_NEST;
+    if (trains && now_ % 15 == 0 && QueuedSlots(s) < 3) {
+        std::vector<int> units;
+        for (int id : listed) {
+            if (HasUnitType(id) && CanTrainUnitInCastleRule(rule, id)) units.push_back(id);
+        }
+        if (!units.empty()) {
+            ProductMyCardDeck(s.stageIndex, pick(units));
+            result_.trainingsQueued++;
+        }
+    }
+    if (now_ % 20 == 0 && s.productSlots[0].slotType == SLOT_EMPTY && !listed.empty()) {
+        const int id = pick(listed);
+        if ((castleClass == CASTLE_CLASS_FORTRESS || castleClass == CASTLE_CLASS_FACTORY) && HasUnitType(id)) {
+            ResearchCardDeck(s.stageIndex, id);
+        } else if (castleClass == CASTLE_CLASS_LABORATORY || castleClass == CASTLE_CLASS_TOWER) {
+            ResearchMagicCardDeck(s.stageIndex, id);
+        } else if (castleClass == CASTLE_CLASS_CITY) {
+            ResearchMarketCardDeck(s.stageIndex, id);
+        }
+        if (s.productSlots[0].slotType != SLOT_EMPTY) result_.researchesStarted++;
+    }
+    // Develop what is idle and affordable twice over.
+    if (now_ % 60 == 30 && s.developSecondsLeft == 0 && s.attackedBy == 0 && s.damage == 0 &&
+        row->upgradeMinutes > 0 && GetGold() >= 2 * row->upgradeGold && GetCristal() >= row->upgradeCrystal) {
+        UpgradeCastleRule(s.stageIndex);
     }
 }
 
@@ -374,14 +323,19 @@ void Simulation::endBattle() {
     } else {
         SetDefeat();
     }
-    g.gameState = GAME_STATE_MAP;
-    // The map opens again: capacity, armies shown and restarted, rewards.
-    UpdateResourceAll();
-    UpdateAttackTroopFlag();
+    openMap();
     UpdateStageReward();
 }
 
+// The world map opens: capacity, armies shown and restarted.
+void Simulation::openMap() {
+    g.gameState = GAME_STATE_MAP;
+    UpdateResourceAll();
+    UpdateAttackTroopFlag();
+}
+
 void Simulation::saveAndReload() {
+    reloadDue_ = false;
     const std::vector<uint8_t> before = Snapshot();
     Save();
     result_.saves++;
@@ -389,31 +343,28 @@ void Simulation::saveAndReload() {
     // A fresh start of the game from the files alone.
     LoadGame(0);
     result_.loads++;
-    g.gameState = GAME_STATE_MAP;
     g.stageIndex = stage;
     if (Snapshot() != before) {
         result_.mismatches++;
         std::fprintf(options_.out, "!! %d s: the loaded game differs from the saved one\n", now_);
     }
-    UpdateResourceAll();
-    UpdateAttackTroopFlag();
+    openMap();
 }
 
 void Simulation::report(int hour) {
     int queued = 0;
     for (auto& rule : __castleRuleArray) {
-        if (rule->state.whos != WHOS_PLAYER) continue;
-        for (const _PRODUCTSLOT& slot : rule->state.productSlots) queued += slot.slotType != 0;
+        if (rule->state.whos == WHOS_PLAYER) queued += QueuedSlots(rule->state);
     }
     std::fprintf(options_.out,
-                 "hour %2d: gold %6d food %4d/%-4d crystals %4d score %6d military %2d | territories %2d own %2d "
-                 "enemy | armies %d (launched %d) | queued %2d | cards %d upgrades %d developments %d | won %d lost "
-                 "%d | saves %d loads %d mismatches %d\n",
-                 hour, GetGold(), GetFood(), GetMaxFood(), GetCristal(), GetScore(), GetMilitary(),
-                 ownTerritories(WHOS_PLAYER), ownTerritories(WHOS_ENEMY),
+                 "hour %2d: gold %6d food %4d/%-4d crystals %4d score %5d | territories %2d own %2d enemy | "
+                 "armies %d (launched %3d) | queued %2d trained %3d researched %2d/%2d developed %2d | won %2d "
+                 "lost %2d | saves %3d loads %3d mismatches %d\n",
+                 hour, GetGold(), GetFood(), GetMaxFood(), GetCristal(), GetScore(),
+                 GetCastleRule_Total(WHOS_PLAYER), GetCastleRule_Total(WHOS_ENEMY),
                  static_cast<int>(__attackTroopFlagArray.size()), result_.armiesLaunched, queued, result_.unitCards,
-                 result_.upgrades, result_.developments, result_.territoriesConquered, result_.territoriesLost,
-                 result_.saves, result_.loads, result_.mismatches);
+                 result_.upgrades, result_.researchesStarted, result_.developments, result_.territoriesConquered,
+                 result_.territoriesLost, result_.saves, result_.loads, result_.mismatches);
     std::fflush(options_.out);
 }
 

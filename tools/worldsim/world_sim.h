@@ -11,9 +11,11 @@ struct WorldSimOptions {
     int saveEverySeconds = 60;  // 0: never
     unsigned seed = 1;
     std::string writableDir;  // empty: a fresh temporary directory
-    std::string assetsDir;    // empty: the built-in scenario
-    FILE* out = stdout;       // the hourly report
-    bool verbose = false;     // the game's own log lines too
+    // The packaged asset tree whose databases and world map are played; empty:
+    // the built-in scenario (tools/worldsim/scenario.cpp).
+    std::string assetsDir;
+    FILE* out = stdout;    // the hourly report
+    bool verbose = false;  // the game's own log lines too
 };
 
 struct WorldSimResult {
@@ -25,6 +27,7 @@ struct WorldSimResult {
     int territoriesConquered = 0;
     int territoriesLost = 0;
     int trainingsQueued = 0;
+    int researchesStarted = 0;
     int unitCards = 0;
     int upgrades = 0;
     int developments = 0;
