@@ -74,6 +74,16 @@ void Renderer::beginFrame(const Color4B& clearColor) {
   SDL_RenderClear(renderer_);
 }
 
+bool Renderer::projectQuad(const Vec2 corners[4], SDL_FPoint p[4]) {
+  for (int i = 0; i < 4; ++i) {
+    Vec2 px = toPixels(corners[i]);
+    p[i] = {px.x, px.y};
+  }
+  if (!cull(p)) return true;
+  ++culled_;
+  return false;
+}
+
 bool Renderer::cull(const SDL_FPoint p[4]) const {
   float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
   for (int i = 1; i < 4; ++i) {
@@ -103,16 +113,8 @@ void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const Vec2 uv[4
                         BlendMode mode) {
   if (!renderer_ || !texture || color.a == 0) return;
   SDL_Texture* sdlTexture = texture->sdl();
-  if (!sdlTexture) return;
   SDL_FPoint p[4];
-  for (int i = 0; i < 4; ++i) {
-    Vec2 px = toPixels(corners[i]);
-    p[i] = {px.x, px.y};
-  }
-  if (cull(p)) {
-    ++culled_;
-    return;
-  }
+  if (!sdlTexture || !projectQuad(corners, p)) return;
   batch(sdlTexture, mode);
   int base = static_cast<int>(vertices_.size());
   SDL_Color c = toSdl(color);
@@ -133,16 +135,8 @@ void Renderer::drawQuad(Texture* texture, const Vec2 corners[4], const Vec2 uv[4
 }
 
 void Renderer::fillQuad(const Vec2 corners[4], const Color4B& color, BlendMode mode) {
-  if (!renderer_ || color.a == 0) return;
   SDL_FPoint p[4];
-  for (int i = 0; i < 4; ++i) {
-    Vec2 px = toPixels(corners[i]);
-    p[i] = {px.x, px.y};
-  }
-  if (cull(p)) {
-    ++culled_;
-    return;
-  }
+  if (!renderer_ || color.a == 0 || !projectQuad(corners, p)) return;
   batch(nullptr, mode);
   int base = static_cast<int>(vertices_.size());
   SDL_Color c = toSdl(color);

@@ -66,6 +66,9 @@ class Renderer {
   int quadsCulled() const { return culled_; }
 
  private:
+  // The corners in pixels; false (and counted) when the quad lies outside the
+  // frame or the clip.
+  bool projectQuad(const Vec2 corners[4], SDL_FPoint p[4]);
   bool cull(const SDL_FPoint p[4]) const;
   void batch(SDL_Texture* texture, BlendMode mode);
   void applyClip();

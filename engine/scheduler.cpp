@@ -61,51 +61,40 @@ void Scheduler::compact() {
 }
 
 void Scheduler::scheduleUpdate(Ref* target, const std::string& key, Callback callback, bool paused) {
-  if (!callback) {
-    log(">> Fail! Scheduler: empty callback for %s", key.c_str());
-    return;
-  }
-  if (paused && target) pausedTargets_.insert(target);
-  if (Entry* existing = find(target, key)) {
-    if (existing->perFrame) {
-      existing->callback = std::make_shared<Callback>(std::move(callback));
-      return;
-    }
-    remove(existing);
-  }
-  auto entry = std::make_unique<Entry>();
-  entry->target = target;
-  entry->key = key;
-  entry->callback = std::make_shared<Callback>(std::move(callback));
-  entry->perFrame = true;
-  add(std::move(entry));
+  scheduleEntry(target, key, std::move(callback), true, 0, paused, kRepeatForever);
 }
 
 void Scheduler::schedule(Ref* target, const std::string& key, Callback callback, double interval, bool paused,
                          unsigned repeat) {
+  if (repeat == 0) return;
+  scheduleEntry(target, key, std::move(callback), false, interval > 0 ? secondsToTicks(interval) : 0, paused, repeat);
+}
+
+// An entry of the same kind under the key keeps its place (and a timer what it
+// has accumulated); one of the other kind is replaced.
+void Scheduler::scheduleEntry(Ref* target, const std::string& key, Callback callback, bool perFrame, int64_t interval,
+                              bool paused, unsigned repeat) {
   if (!callback) {
     log(">> Fail! Scheduler: empty callback for %s", key.c_str());
     return;
   }
-  if (repeat == 0) return;
-  int64_t ticks = interval > 0 ? secondsToTicks(interval) : 0;
   if (paused && target) pausedTargets_.insert(target);
-  if (Entry* existing = find(target, key)) {
-    if (!existing->perFrame) {
-      existing->callback = std::make_shared<Callback>(std::move(callback));
-      existing->interval = ticks;
-      existing->remaining = repeat;
-      return;
-    }
-    remove(existing);
+  Entry* entry = find(target, key);
+  if (entry && entry->perFrame != perFrame) {
+    remove(entry);
+    entry = nullptr;
   }
-  auto entry = std::make_unique<Entry>();
-  entry->target = target;
-  entry->key = key;
+  if (!entry) {
+    auto created = std::make_unique<Entry>();
+    created->target = target;
+    created->key = key;
+    created->perFrame = perFrame;
+    entry = created.get();
+    add(std::move(created));
+  }
   entry->callback = std::make_shared<Callback>(std::move(callback));
-  entry->interval = ticks;
+  entry->interval = interval;
   entry->remaining = repeat;
-  add(std::move(entry));
 }
 
 void Scheduler::unschedule(Ref* target, const std::string& key) {
@@ -121,7 +110,6 @@ void Scheduler::unscheduleAllForTarget(Ref* target) {
       if (entry->target == target && !entry->removed) remove(entry.get());
     }
   }
-  pausedTargets_.erase(target);
 }
 
 void Scheduler::unscheduleAll() {
@@ -173,11 +161,13 @@ void Scheduler::update(int64_t ticks) {
       continue;
     }
     entry->accumulated += ticks;
-    float intervalSeconds = static_cast<float>(ticksToSeconds(entry->interval));
-    while (!entry->removed && entry->accumulated >= entry->interval) {
-      entry->accumulated -= entry->interval;
+    // A callback may give its own timer a new interval; one of 0 (every
+    // frame) takes effect from the next frame.
+    while (!entry->removed && entry->interval > 0 && entry->accumulated >= entry->interval) {
+      const int64_t interval = entry->interval;
+      entry->accumulated -= interval;
       auto callback = entry->callback;
-      (*callback)(intervalSeconds);
+      (*callback)(static_cast<float>(ticksToSeconds(interval)));
       if (entry->removed) break;
       if (entry->remaining != kRepeatForever && --entry->remaining == 0) {
         remove(entry);

@@ -65,6 +65,8 @@ class Scheduler {
     size_t operator()(const std::pair<Ref*, std::string>& k) const;
   };
   Entry* find(Ref* target, const std::string& key) const;
+  void scheduleEntry(Ref* target, const std::string& key, Callback callback, bool perFrame, int64_t interval,
+                     bool paused, unsigned repeat);
   void add(std::unique_ptr<Entry> entry);
   void remove(Entry* entry);
   void compact();

@@ -165,17 +165,18 @@ void Sprite::updateQuad() {
   const float tw = static_cast<float>(texture_->pixelWidth());
   const float th = static_cast<float>(texture_->pixelHeight());
   // Texture coordinates run y down; uv_ is bottom-left, bottom-right, top-left, top-right.
+  // A rotated frame is stored turned 90 degrees clockwise: it covers its height
+  // across and its width down, and its left edge is the region's top.
+  const float across = rectRotated_ ? rect_.size.height : rect_.size.width;
+  const float down = rectRotated_ ? rect_.size.width : rect_.size.height;
+  const float left = rect_.origin.x / tw, right = (rect_.origin.x + across) / tw;
+  const float top = rect_.origin.y / th, bottom = (rect_.origin.y + down) / th;
   if (!rectRotated_) {
-    float left = rect_.origin.x / tw, right = (rect_.origin.x + rect_.size.width) / tw;
-    float top = rect_.origin.y / th, bottom = (rect_.origin.y + rect_.size.height) / th;
     uv_[0] = {left, bottom};
     uv_[1] = {right, bottom};
     uv_[2] = {left, top};
     uv_[3] = {right, top};
   } else {
-    // Stored turned 90 degrees clockwise: the frame's left edge is the region's top.
-    float left = rect_.origin.x / tw, right = (rect_.origin.x + rect_.size.height) / tw;
-    float top = rect_.origin.y / th, bottom = (rect_.origin.y + rect_.size.width) / th;
     uv_[0] = {left, top};
     uv_[1] = {left, bottom};
     uv_[2] = {right, top};

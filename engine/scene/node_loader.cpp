@@ -8,13 +8,11 @@
 #include "engine/layer_color.h"
 #include "engine/node.h"
 #include "engine/sprite.h"
+#include "engine/scene/scene_layout.h"
 
 namespace engine {
 
 namespace {
-
-TextHAlignment hAlignmentOf(uint8_t v) { return v == 0 ? TextHAlignment::Left : v == 2 ? TextHAlignment::Right : TextHAlignment::Center; }
-TextVAlignment vAlignmentOf(uint8_t v) { return v == 1 ? TextVAlignment::Center : v == 2 ? TextVAlignment::Bottom : TextVAlignment::Top; }
 
 // Fonts of scene files are packaged assets; anything else is left to the
 // fallback fonts (the reader logs it).
@@ -51,7 +49,7 @@ class BMFontLabelLoader : public NodeLoader {
   Node* createNode(const SceneDocument& doc, const SceneNodeRecord& r) override {
     const std::string font = fontOf(doc, r);
     if (!font.empty()) {
-      if (LabelBMFont* label = LabelBMFont::create("", font, r.wrapWidth, hAlignmentOf(r.hAlign))) return label;
+      if (LabelBMFont* label = LabelBMFont::create("", font, r.wrapWidth, sceneHAlignment(r.hAlign))) return label;
     }
     // A missing font leaves a label that shows nothing rather than no screen;
     // the reader logs it.
@@ -62,7 +60,7 @@ class BMFontLabelLoader : public NodeLoader {
 class TTFLabelLoader : public NodeLoader {
  public:
   Node* createNode(const SceneDocument& doc, const SceneNodeRecord& r) override {
-    return LabelTTF::create("", fontOf(doc, r), r.fontSize, Size(), hAlignmentOf(r.hAlign), vAlignmentOf(r.vAlign));
+    return LabelTTF::create("", fontOf(doc, r), r.fontSize, Size(), sceneHAlignment(r.hAlign), sceneVAlignment(r.vAlign));
   }
 };
 

@@ -27,4 +27,12 @@ Size resolveSceneSize(const SceneSize& s, const Size& parent) {
   return {resolve(s.width, s.widthUnit, parent.width), resolve(s.height, s.heightUnit, parent.height)};
 }
 
+TextHAlignment sceneHAlignment(uint8_t v) {
+  return v == 0 ? TextHAlignment::Left : v == 2 ? TextHAlignment::Right : TextHAlignment::Center;
+}
+
+TextVAlignment sceneVAlignment(uint8_t v) {
+  return v == 1 ? TextVAlignment::Center : v == 2 ? TextVAlignment::Bottom : TextVAlignment::Top;
+}
+
 }  // namespace engine

@@ -25,13 +25,6 @@ bool packagedName(const SceneDocument& doc, const std::string& fileName, const s
   return false;
 }
 
-TextHAlignment hAlignmentOf(uint8_t v) {
-  return v == 0 ? TextHAlignment::Left : v == 2 ? TextHAlignment::Right : TextHAlignment::Center;
-}
-TextVAlignment vAlignmentOf(uint8_t v) {
-  return v == 1 ? TextVAlignment::Center : v == 2 ? TextVAlignment::Bottom : TextVAlignment::Top;
-}
-
 BlendFunc blendOf(SceneBlend blend) {
   switch (blend) {
     case SceneBlend::Additive: return BlendFunc::additive();
@@ -205,7 +198,7 @@ Node* SceneReader::buildNode(Build& build, uint32_t index, const Size& parentSiz
 
 // Only what the file sets: everything else keeps the class's own default
 // (and a nested file's root its own values).
-bool SceneReader::applyProperties(Build& build, Node* node, const SceneNodeRecord& r, const Size& parentSize) {
+void SceneReader::applyProperties(Build& build, Node* node, const SceneNodeRecord& r, const Size& parentSize) {
   const SceneDocument& doc = *build.doc;
   Sprite* sprite = dynamic_cast<Sprite*>(node);
   ControlButton* button = dynamic_cast<ControlButton*>(node);
@@ -249,8 +242,8 @@ bool SceneReader::applyProperties(Build& build, Node* node, const SceneNodeRecor
     if (hasFont) ttf->setFontName(doc.string(r.font));
     if (r.has(SceneProperty::FontSize)) ttf->setFontSize(r.fontSize);
     if (r.has(SceneProperty::Dimensions)) ttf->setDimensions(resolveSceneSize(r.dimensions, parentSize));
-    if (r.has(SceneProperty::HAlign)) ttf->setHorizontalAlignment(hAlignmentOf(r.hAlign));
-    if (r.has(SceneProperty::VAlign)) ttf->setVerticalAlignment(vAlignmentOf(r.vAlign));
+    if (r.has(SceneProperty::HAlign)) ttf->setHorizontalAlignment(sceneHAlignment(r.hAlign));
+    if (r.has(SceneProperty::VAlign)) ttf->setVerticalAlignment(sceneVAlignment(r.vAlign));
     if (r.has(SceneProperty::FontColor)) ttf->setFontColor({r.fontColor.r, r.fontColor.g, r.fontColor.b});
     if (r.has(SceneProperty::Text)) ttf->setString(doc.string(r.text));
   }
@@ -259,7 +252,7 @@ bool SceneReader::applyProperties(Build& build, Node* node, const SceneNodeRecor
       logSceneFault(*build.doc, build.name, "bitmap font \"" + doc.string(r.font) + "\" cannot be loaded; its label stays empty");
     }
     if (r.has(SceneProperty::WrapWidth) && bmfont->width() != r.wrapWidth) bmfont->setWidth(r.wrapWidth);
-    if (r.has(SceneProperty::HAlign)) bmfont->setAlignment(hAlignmentOf(r.hAlign));
+    if (r.has(SceneProperty::HAlign)) bmfont->setAlignment(sceneHAlignment(r.hAlign));
     if (r.has(SceneProperty::Text)) bmfont->setString(doc.string(r.text));
   }
 
@@ -272,7 +265,6 @@ bool SceneReader::applyProperties(Build& build, Node* node, const SceneNodeRecor
   if (r.has(SceneProperty::Color)) node->setColor({r.color.r, r.color.g, r.color.b});
   if (r.has(SceneProperty::Visible)) node->setVisible(r.visible);
   if (r.has(SceneProperty::ZOrder)) node->setLocalZOrder(r.zOrder);
-  return true;
 }
 
 void SceneReader::applyButton(Build& build, Node* node, const SceneNodeRecord& r) {

@@ -74,7 +74,7 @@ class SceneReader {
   Node* buildFile(std::shared_ptr<const SceneDocument> document, const std::string& name, int depth,
                   std::vector<std::string>& openFiles, const Size& containerSize);
   Node* buildNode(Build& build, uint32_t index, const Size& parentSize);
-  bool applyProperties(Build& build, Node* node, const SceneNodeRecord& record, const Size& parentSize);
+  void applyProperties(Build& build, Node* node, const SceneNodeRecord& record, const Size& parentSize);
   void applyButton(Build& build, Node* node, const SceneNodeRecord& record);
   void assignMember(Build& build, Node* node, const SceneNodeRecord& record);
   void assignCustomProperties(Build& build, Node* node, const SceneNodeRecord& record);

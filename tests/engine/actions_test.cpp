@@ -11,18 +11,9 @@ using namespace engine;
 
 namespace {
 
-class Actions : public enginetest::EngineTest {
+class Actions : public enginetest::NodeOnSceneTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    scene_ = Scene::create();
-    Director::instance().runWithScene(scene_);
-    node_ = Node::create();
-    scene_->addChild(node_);
-  }
   void frames(int n) { Director::instance().stepFrames(n); }
-  Scene* scene_ = nullptr;
-  Node* node_ = nullptr;
 };
 
 // Counts its own deletion.

@@ -11,6 +11,8 @@
 #include "engine/audio.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/node.h"
+#include "engine/scene.h"
 
 namespace enginetest {
 
@@ -27,6 +29,14 @@ void EngineTest::TearDown() {
   engine::Director::reset();
   engine::AutoreleasePool::drain();
   engine::setLogSink({});
+}
+
+void NodeOnSceneTest::SetUp() {
+  EngineTest::SetUp();
+  scene_ = engine::Scene::create();
+  engine::Director::instance().runWithScene(scene_);
+  node_ = engine::Node::create();
+  scene_->addChild(node_);
 }
 
 void EngineTest::startHeadless(int width, int height) {

@@ -12,6 +12,11 @@
 #include "engine/geometry.h"
 #include "engine/ref.h"
 
+namespace engine {
+class Node;
+class Scene;
+}  // namespace engine
+
 namespace enginetest {
 
 // Starts every test with a new Director (and drained pool), and captures the log.
@@ -25,6 +30,15 @@ class EngineTest : public ::testing::Test {
   bool logged(const std::string& part) const;
 
   std::vector<std::string> logLines_;
+};
+
+// A running scene with one plain node on it, for what runs on nodes (actions, timers).
+class NodeOnSceneTest : public EngineTest {
+ protected:
+  void SetUp() override;
+
+  engine::Scene* scene_ = nullptr;
+  engine::Node* node_ = nullptr;
 };
 
 // A new empty directory under the system's temporary directory.

@@ -9,18 +9,9 @@ using namespace engine;
 
 namespace {
 
-class Timers : public enginetest::EngineTest {
+class Timers : public enginetest::NodeOnSceneTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    scene_ = Scene::create();
-    Director::instance().runWithScene(scene_);
-    node_ = Node::create();
-    scene_->addChild(node_);
-  }
   Director& director() { return Director::instance(); }
-  Scene* scene_ = nullptr;
-  Node* node_ = nullptr;
 };
 
 TEST_F(Timers, StepFrameAddsExactlyOneSixtiethOfASecond) {
@@ -138,9 +129,16 @@ TEST_F(Timers, CallbacksMayUnscheduleOrRescheduleThemselves) {
     // Same key, new interval, from inside the running callback.
     node_->schedule([&](float) { changed += 100; }, 0.5f, "changing");
   }, 0.1f, "changing");
+  int toEveryFrame = 0;
+  node_->schedule([&](float) {
+    ++toEveryFrame;
+    // Made an every-frame timer from inside: it must not fire again and again now.
+    node_->schedule([&](float) { ++toEveryFrame; }, 0, "to every frame");
+  }, 0.5f, "to every frame");
   director().stepFrames(60);
   EXPECT_EQ(once, 1);
   EXPECT_EQ(changed, 1 + 100);
+  EXPECT_EQ(toEveryFrame, 1 + 30);  // at frame 30, then on frames 31 to 60
 }
 
 TEST_F(Timers, ScheduleOnceAndEveryFrameTimers) {
