@@ -39,6 +39,17 @@ TEST_F(BitmapFontKind, GlyphsAreDrawnAtTheGivenSizeAndReadByTheEngine) {
   engine::AutoreleasePool::drain();
 }
 
+TEST_F(BitmapFontKind, OverlappingRangesDrawEachCharacterOnce) {
+  writeSource("art/Nums.bmfont", recipe("48-57 50-52 49"));
+  ASSERT_EQ(build(), 0) << diag.all();
+  const std::vector<uint8_t> fnt = readOutput("Nums.fnt");
+  const std::string text(fnt.begin(), fnt.end());
+  EXPECT_NE(text.find("chars count=10\n"), std::string::npos) << text.substr(0, 300);
+  size_t ones = 0;
+  for (size_t at = text.find("char id=49 "); at != std::string::npos; at = text.find("char id=49 ", at + 1)) ++ones;
+  EXPECT_EQ(ones, 1u);
+}
+
 TEST_F(BitmapFontKind, GlyphsHaveAWhiteFillInsideADarkOutline) {
   writeSource("art/Nums.bmfont", recipe("73"));  // "I": a plain bar
   ASSERT_EQ(build(), 0) << diag.all();

@@ -51,6 +51,8 @@ bool renderSvgs(std::vector<SvgRender>& renders, int parallel) {
       ++next;
     }
     if (running.empty()) continue;
+    // Jobs are built one at a time, so every child of this process is one of
+    // these renders.
     int status = 0;
     const pid_t done = waitpid(-1, &status, 0);
     if (done < 0) {

@@ -1,6 +1,8 @@
 // Kind "bmfont": art/<name>.bmfont (a few "key value" lines naming a TrueType
 // font, a glyph size, the characters and the colours) -> "<name>.fnt" +
 // "<name>.png" at the root of the packaged tree, rendered at build time.
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
 
@@ -114,6 +116,9 @@ bool readRecipe(const BuildContext& ctx, const std::string& source, FontRecipe& 
     number = 0;
     fail("no \"characters\" line");
   }
+  // Ranges may overlap; a character is drawn and listed once.
+  std::sort(recipe.characters.begin(), recipe.characters.end());
+  recipe.characters.erase(std::unique(recipe.characters.begin(), recipe.characters.end()), recipe.characters.end());
   return ok;
 }
 
