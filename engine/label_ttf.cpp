@@ -19,6 +19,14 @@ float currentDensity() {
   return director->renderer().pixelScale();
 }
 
+// A box side in pixels; past the text limit it stays just past it (so the
+// text is refused, not converted out of int range).
+int boxPixels(float points, float density) {
+  const float pixels = points * density;
+  if (!(pixels > 0)) return 0;
+  return pixels > kMaxTextPixels ? kMaxTextPixels + 1 : static_cast<int>(std::lround(pixels));
+}
+
 }  // namespace
 
 LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontPath, float fontSize,
@@ -96,8 +104,8 @@ void LabelTTF::refresh() {
   // Without its own font the label still shows its text in a fallback font.
   if (!style.font && !style.fallbacks.empty()) style.font = style.fallbacks.front();
   style.color = fontColor_;
-  style.boxWidth = static_cast<int>(std::lround(dimensions_.width * density));
-  style.boxHeight = static_cast<int>(std::lround(dimensions_.height * density));
+  style.boxWidth = boxPixels(dimensions_.width, density);
+  style.boxHeight = boxPixels(dimensions_.height, density);
   style.hAlign = hAlignment_;
   style.vAlign = vAlignment_;
 

@@ -165,6 +165,10 @@ SDL_Surface* renderText(const std::string& utf8, const TextStyle& style) {
   const int width = style.boxWidth > 0 ? style.boxWidth : textWidth;
   const int height = style.boxHeight > 0 ? style.boxHeight : textHeight;
   if (width <= 0 || height <= 0) return nullptr;
+  if (width > kMaxTextPixels || height > kMaxTextPixels) {
+    log(">> Fail! Text: a %dx%d text is larger than %d pixels a side; not drawn", width, height, kMaxTextPixels);
+    return nullptr;
+  }
 
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!target) {

@@ -15,6 +15,11 @@
 
 namespace engine {
 
+// The largest text surface, in pixels per side: a text is one texture, and a
+// box larger than any renderer holds (a damaged scene file's) is refused
+// rather than allocated.
+constexpr int kMaxTextPixels = 8192;
+
 struct TextStyle {
   TTF_Font* font = nullptr;              // the main font
   std::vector<TTF_Font*> fallbacks;      // tried in order for missing characters
@@ -40,7 +45,8 @@ struct TextLine {
 // Splits text into lines of runs. Each run uses one font.
 std::vector<TextLine> layoutText(const std::string& utf8, const TextStyle& style);
 // Renders the text into a new ARGB8888 surface (caller frees); null when the
-// text is empty and there is no box, or on failure.
+// text is empty and there is no box, when a side would exceed kMaxTextPixels
+// (with a log line), or on failure.
 SDL_Surface* renderText(const std::string& utf8, const TextStyle& style);
 
 }  // namespace engine

@@ -164,4 +164,17 @@ TEST_F(TrueTypeLabel, EmptyTextHasNoTextureButKeepsItsBox) {
   EXPECT_EQ(inkOf(label), 0);
 }
 
+TEST_F(TrueTypeLabel, ABoxLargerThanAnyTextureIsRefusedNotAllocated) {
+  // 60000 x 60000 points would ask for a surface of some 14 GB.
+  LabelTTF* label = LabelTTF::create("text", kDejaVu, 12, Size(60000, 60000));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->texture(), nullptr);
+  EXPECT_EQ(label->contentSize(), Size(60000, 60000));
+  EXPECT_TRUE(logged("larger than 8192 pixels a side"));
+  label->setDimensions(Size(1e30f, 10));
+  EXPECT_EQ(label->texture(), nullptr);
+  label->setDimensions(Size(100, 20));
+  EXPECT_NE(label->texture(), nullptr);
+}
+
 }  // namespace
