@@ -114,6 +114,11 @@ void DecodeEcoStored(const uint8_t in[kEcoStoredSize]) {
     uint8_t tail[4];
     r.bytes(tail, 4);
     SetTaxDue(tail[0]);
+    // A damaged file must not bring values the rules never make.
+    SetScore(Clamp(GetScore(), 0, kMaxScore));
+    SetGold(std::max(0, GetGold()));
+    SetFood(std::max(0, GetFood()));
+    SetCristal(std::max(0, GetCristal()));
 }
 
 void InitEconomy() {

@@ -3,26 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/label_bmfont.h"
-#include "engine/label_ttf.h"
 #include "engine/node.h"
 #include "framework/geometry.h"
+#include "presentation/text_fonts.h"
 #include "world/economy.h"
-
-void SetLabelText(engine::Node* label, const char* text) {
-    if (!label || !text) return;
-    if (auto* ttf = dynamic_cast<engine::LabelTTF*>(label)) {
-        ttf->setString(text);
-    } else if (auto* bitmap = dynamic_cast<engine::LabelBMFont*>(label)) {
-        bitmap->setString(text);
-    }
-}
 
 namespace {
 
 void ShowNumber(engine::Node* node, int value) {
     if (!node) return;
-    SetLabelText(node->getChildByTag(1), GetStrFromInt(value));
+    M_SetNodeText(node->getChildByTag(1), GetStrFromInt(value));
 }
 
 }  // namespace
@@ -52,5 +42,5 @@ void UpdateMilitaryUI(engine::Node* node, int a, int b) {
     } else {
         std::snprintf(text, sizeof text, "%d", a);
     }
-    SetLabelText(node->getChildByTag(1), text);
+    M_SetNodeText(node->getChildByTag(1), text);
 }

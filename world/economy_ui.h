@@ -15,6 +15,3 @@ void UpdateScoreUI(engine::Node* node);
 void UpdateFoodUI(engine::Node* node, int unused);
 // a < 0: the military value; b > 0: "a/b"; else a.
 void UpdateMilitaryUI(engine::Node* node, int a, int b);
-
-// Writes a text into a label node of either kind; other nodes are left alone.
-void SetLabelText(engine::Node* label, const char* text);

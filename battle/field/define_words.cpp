@@ -1,6 +1,7 @@
 #include "battle/field/define_words.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -10,7 +11,7 @@ struct DefineWord {
 };
 
 // Order matters: the first match wins, so the second "magic" (11) is never returned.
-const DefineWord kDefineWords[kDefineWordCount] = {
+const DefineWord kDefineWords[] = {
     {"card_unit", 0},   {"card_build", 1}, {"card_spell", 2}, {"card_king", 3},  {"none", 0},
     {"bright", 1},      {"vival", 2},      {"free", 9},       {"cash", 10},      {"infantry", 0},
     {"cavaly", 1},      {"siege", 2},      {"dragon", 3},     {"defense", 4},    {"build", 7},
@@ -23,6 +24,8 @@ const DefineWord kDefineWords[kDefineWordCount] = {
     {"castle", 13},     {"farm", 14},      {"villiage", 17},  {"camp", 15},      {"fortress", 16},
     {"factory", 19},    {"city", 18},      {"laboratory", 20}, {"nest", 21},
 };
+// Exactly the 54 rows of the vocabulary.
+static_assert(std::size(kDefineWords) == kDefineWordCount, "the define-word table has 54 rows");
 
 }  // namespace
 

@@ -75,6 +75,23 @@ TEST_F(EconomyTest, AccessorsClampAsTheRulesSay) {
     EXPECT_EQ(GetGold(), 2147483647);
 }
 
+TEST_F(EconomyTest, StoredValuesOutsideTheirRangesLoadClamped) {
+    SetGold(-5);
+    SetFood(-6);
+    SetCristal(-7);
+    SetScore(kMaxScore + 10);
+    SetMilitary(12);
+    uint8_t stored[kEcoStoredSize];
+    EncodeEcoStored(stored);
+    InitEconomy();
+    DecodeEcoStored(stored);
+    EXPECT_EQ(GetGold(), 0);
+    EXPECT_EQ(GetFood(), 0);
+    EXPECT_EQ(GetCristal(), 0);
+    EXPECT_EQ(GetScore(), kMaxScore);
+    EXPECT_EQ(GetMilitary(), 12);
+}
+
 TEST_F(EconomyTest, SecondRunsTheFirstApplicableWorkOnly) {
     // attacked > damaged > developing > producing > idle (taxes)
     CastleRule* besieged = addTerritory(2, KIND_CAPITAL, 1);
