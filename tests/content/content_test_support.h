@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "tools/assetc/content_tables.h"
 #include "tools/assetc/diagnostics.h"
+#include "tools/assetc/world_map_source.h"
 
 // The repository's asset sources (assets/).
 inline std::string SourceAssets() { return std::string(VARNHOLT_SOURCE_DIR) + "/assets/"; }
@@ -45,6 +47,27 @@ inline bool LoadSourceTables(assetc::ContentTables& tables, assetc::Diagnostics&
   ctx.diag = &diag;
   return assetc::LoadContentTables(ctx, tables);
 }
+
+// The world map's Tiled source, read as the asset compiler reads it.
+inline bool LoadSourceWorldMap(assetc::WorldMapSource& map, assetc::Diagnostics& diag) {
+  const std::string path = SourceAssets() + assetc::kWorldMapSource;
+  assetc::TiledMap tiled;
+  return assetc::ReadTiledMap(path, ReadText(path), diag, tiled) && assetc::ParseWorldMap(path, tiled, diag, map);
+}
+
+// Points the game's file layer at the packaged tree while it lives.
+class PackagedAssetRoot {
+ public:
+  PackagedAssetRoot() : old_(engine::FileUtils::instance().assetRoot()) {
+    engine::FileUtils::instance().setAssetRoot(PackagedAssets());
+  }
+  ~PackagedAssetRoot() { engine::FileUtils::instance().setAssetRoot(old_); }
+  PackagedAssetRoot(const PackagedAssetRoot&) = delete;
+  PackagedAssetRoot& operator=(const PackagedAssetRoot&) = delete;
+
+ private:
+  std::string old_;
+};
 
 // Collects the engine's log lines while it lives.
 class LogCapture {

@@ -19,18 +19,15 @@ namespace {
 class PackagedMaps : public ::testing::Test {
  protected:
   void SetUp() override {
-    oldRoot_ = engine::FileUtils::instance().assetRoot();
-    engine::FileUtils::instance().setAssetRoot(PackagedAssets());
     ASSERT_EQ(LoadCastleDBAll(), 1);
     ASSERT_TRUE(LoadWorldMapDataFromRes()) << "no packaged world map under " << PackagedAssets();
   }
   void TearDown() override {
     FreeCastleRule();
     FreeMapPathList();
-    engine::FileUtils::instance().setAssetRoot(oldRoot_);
   }
+  PackagedAssetRoot root_;
   LogCapture log_;
-  std::string oldRoot_;
 };
 
 bool Links(const _CASTLERULESTATE& s, int other) {

@@ -6,7 +6,6 @@
 
 #include "battle/field/unit_db.h"
 #include "content_test_support.h"
-#include "engine/file_utils.h"
 #include "world/castle_db.h"
 
 namespace {
@@ -14,12 +13,9 @@ namespace {
 class PackagedTables : public ::testing::Test {
  protected:
   void SetUp() override {
-    oldRoot_ = engine::FileUtils::instance().assetRoot();
-    engine::FileUtils::instance().setAssetRoot(PackagedAssets());
     LoadUnitDBAll();
     ASSERT_EQ(LoadCastleDBAll(), 1) << "no packaged castle table under " << PackagedAssets();
   }
-  void TearDown() override { engine::FileUtils::instance().setAssetRoot(oldRoot_); }
 
   std::vector<std::string> failures() const {
     std::vector<std::string> out;
@@ -29,8 +25,8 @@ class PackagedTables : public ::testing::Test {
     return out;
   }
 
+  PackagedAssetRoot root_;
   LogCapture log_;
-  std::string oldRoot_;
 };
 
 int UnitRowsLoaded() {

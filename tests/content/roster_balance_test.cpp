@@ -8,7 +8,6 @@
 
 #include "battle/field/unit_db.h"
 #include "content_test_support.h"
-#include "engine/file_utils.h"
 #include "tools/balance/troop_duel.h"
 
 namespace {
@@ -21,12 +20,9 @@ enum { MILITIA = 1, SPEARMAN = 2, ARCHER = 3, SWORDSMAN = 4, CAVALRY = 5, CATAPU
 class RosterBalance : public ::testing::Test {
  protected:
   void SetUp() override {
-    oldRoot_ = engine::FileUtils::instance().assetRoot();
-    engine::FileUtils::instance().setAssetRoot(PackagedAssets());
     LoadUnitDBAll();
     ASSERT_NE(GetUnitDB(1, 1), nullptr);
   }
-  void TearDown() override { engine::FileUtils::instance().setAssetRoot(oldRoot_); }
 
   static DuelSide AtEqualCost(int type) {
     DuelSide side;
@@ -35,8 +31,8 @@ class RosterBalance : public ::testing::Test {
     side.troops = std::max(1, static_cast<int>(std::lround(static_cast<double>(kBudget) / side.row->foodCost)));
     return side;
   }
+  PackagedAssetRoot root_;
   LogCapture log_;
-  std::string oldRoot_;
 };
 
 TEST_F(RosterBalance, EveryTypeBeatsWhatItShouldAndFallsToItsCounter) {

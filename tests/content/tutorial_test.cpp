@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "content_test_support.h"
-#include "tools/assetc/world_map_source.h"
 #include "world/economy.h"
 
 namespace {
@@ -19,10 +18,7 @@ class TutorialTest : public ::testing::Test {
   void SetUp() override {
     diag.setQuiet(true);
     ASSERT_TRUE(LoadSourceTables(tables, diag)) << diag.all();
-    BuildContext ctx;
-    ctx.sourceRoot = SourceAssets();
-    ctx.diag = &diag;
-    ASSERT_TRUE(ReadWorldMapSource(ctx, diag, map)) << diag.all();
+    ASSERT_TRUE(LoadSourceWorldMap(map, diag)) << diag.all();
     InitEconomy();
   }
 

@@ -25,10 +25,7 @@ class ValidateContentTest : public ::testing::Test {
   void SetUp() override {
     diag.setQuiet(true);
     ASSERT_TRUE(LoadSourceTables(campaign, diag)) << diag.all();
-    TiledMap tiled;
-    const std::string path = SourceAssets() + kWorldMapSource;
-    ASSERT_TRUE(ReadTiledMap(path, ReadText(path), diag, tiled)) << diag.all();
-    ASSERT_TRUE(ParseWorldMap(path, tiled, diag, map)) << diag.all();
+    ASSERT_TRUE(LoadSourceWorldMap(map, diag)) << diag.all();
     for (const WorldTerritory& t : map.territories) fields.insert(t.stage);
   }
 

@@ -18,10 +18,7 @@ class WorldMapSourceTest : public ::testing::Test {
   void SetUp() override {
     diag.setQuiet(true);
     ASSERT_TRUE(LoadSourceTables(tables, diag)) << diag.all();
-    TiledMap tiled;
-    const std::string path = SourceAssets() + kWorldMapSource;
-    ASSERT_TRUE(ReadTiledMap(path, ReadText(path), diag, tiled)) << diag.all();
-    ASSERT_TRUE(ParseWorldMap("worldmap.json", tiled, diag, campaign)) << diag.all();
+    ASSERT_TRUE(LoadSourceWorldMap(campaign, diag)) << diag.all();
   }
 
   WorldTerritory& territory(WorldMapSource& map, int stage) {
