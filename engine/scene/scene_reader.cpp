@@ -105,7 +105,10 @@ Node* SceneReader::buildFile(std::shared_ptr<const SceneDocument> document, cons
   for (uint32_t atlas : doc.atlases) {
     const std::string& plist = doc.string(atlas);
     if (!packagedName(doc, name, plist, "atlas")) continue;
-    if (!SpriteFrameCache::instance().addSpriteFramesWithFile(plist)) logSceneFault(doc, name, "atlas \"" + plist + "\" cannot be loaded");
+    // An atlas that failed for an earlier instance is not looked for again.
+    const std::string fault = "atlas \"" + plist + "\" cannot be loaded";
+    if (doc.reportedFaults.count(fault)) continue;
+    if (!SpriteFrameCache::instance().addSpriteFramesWithFile(plist)) logSceneFault(doc, name, fault);
   }
 
   Build build;

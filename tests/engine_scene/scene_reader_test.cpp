@@ -193,3 +193,16 @@ TEST_F(SceneReaderTest, NamesOutsideThePackagedTreeAreIgnored) {
   EXPECT_TRUE(logged("nested file \"../../etc/secret.ccbi\" is not a packaged asset name; ignored"));
   EXPECT_TRUE(logged("\"/etc/passwd\" is not a packaged picture name"));
 }
+
+TEST_F(SceneReaderTest, AMissingAtlasIsLookedForOnceForAllInstances) {
+  SceneDocument doc = smallDocument();
+  doc.atlases.push_back(addString(doc, "units_missing.plist"));
+  std::string error;
+  ASSERT_TRUE(finishSceneDocument(doc, error)) << error;
+  auto shared = std::make_shared<const SceneDocument>(doc);
+  SceneReader reader;
+  for (int i = 0; i < 5; ++i) ASSERT_NE(reader.readNodeGraphFromDocument(shared, "ccbi_unit/walker.ccbi"), nullptr);
+  int lines = 0;
+  for (const std::string& line : logLines_) lines += line.find("units_missing.plist") != std::string::npos;
+  EXPECT_EQ(lines, 2);  // the atlas cache's own line and the file's, once
+}
