@@ -91,6 +91,19 @@ TEST_F(StageFieldSourceTest, AGoodFieldCompilesInTheGamesOrder) {
   for (const FieldObjectRecord& r : field.troops) EXPECT_EQ(r.kind, 2);
 }
 
+// Tiled keeps a tile object's bottom-left corner: a pond inserted as a tile
+// still covers the cells its picture shows.
+TEST_F(StageFieldSourceTest, ATileObjectCountsFromItsTopLeftCell) {
+  json& pond = object("scenery", 0);
+  pond["gid"] = 1;
+  pond["y"] = pond["y"].get<double>() + pond["height"].get<double>();
+  StageFieldFile field;
+  ASSERT_TRUE(compile(fixture, field)) << diag.all();
+  ASSERT_FALSE(field.objects.empty());
+  EXPECT_EQ(field.objects[0].uniqID, 1102);
+  EXPECT_EQ(field.objects[0].y, 16 * 16 + 8);
+}
+
 TEST_F(StageFieldSourceTest, TheFileDecodesToWhatWasCompiled) {
   StageFieldFile field;
   ASSERT_TRUE(compile(fixture, field)) << diag.all();

@@ -115,6 +115,9 @@ bool ReadObject(const json& o, ObjectLines& lines, TiledObject& object) {
   object.width = o.value("width", 0.0);
   object.height = o.value("height", 0.0);
   object.point = o.value("point", false);
+  // A tile object stands on its bottom-left corner; every other shape hangs
+  // from its top-left one, which is what the map kinds count cells from.
+  if (o.contains("gid")) object.y -= object.height;
   object.properties = ReadProperties(o);
   if (o.contains("polyline") && o["polyline"].is_array()) {
     for (const json& p : o["polyline"]) {

@@ -30,7 +30,7 @@ struct TiledObject {
   int id = 0;
   std::string name;
   std::string type;  // "type" (Tiled 1.8) or "class" (1.9 and later)
-  double x = 0, y = 0, width = 0, height = 0;
+  double x = 0, y = 0, width = 0, height = 0;  // (x, y) the top-left corner, also for tile objects
   bool point = false;
   std::vector<TiledPoint> polyline;  // absolute map points
   TiledProperties properties;
