@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "engine/director.h"
@@ -167,6 +168,8 @@ const Popup kPopups[] = {
     {"select", openSelect, CloseSelect, 0.5f},
     {"cash_item", openCashItemSelect, CloseCashItemSelect, 0.5f},
 };
+
+void PrintTo(const Popup& popup, std::ostream* out) { *out << popup.name; }
 
 class EachPopup : public PopupScreens, public ::testing::WithParamInterface<Popup> {};
 
