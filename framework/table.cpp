@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "framework/log.h"
@@ -132,6 +133,12 @@ int32_t GetTableRow() { return g_TableRow; }
 const char* GetTableStr(int32_t line, int32_t field) {
   const std::string* cell = cellAt(line, field);
   return cell ? cell->c_str() : "";
+}
+
+void CopyTableStr(int32_t line, int32_t field, char* out, size_t size) {
+  if (!out || size == 0) return;
+  std::strncpy(out, GetTableStr(line, field), size - 1);
+  out[size - 1] = '\0';
 }
 
 int32_t GetTableInt(int32_t line, int32_t field) {

@@ -7,6 +7,7 @@
 // localized text) ends a field, the two characters backslash and n stand for a
 // line feed inside a cell, every other byte is kept. No quoting, no trimming.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -42,3 +43,6 @@ int32_t GetTableRow();
 const char* GetTableStr(int32_t line, int32_t field);
 int32_t GetTableInt(int32_t line, int32_t field);
 float GetTableFloat(int32_t line, int32_t field);
+// Copies a text cell into a fixed field of `size` bytes, cut so the field
+// keeps its terminating zero.
+void CopyTableStr(int32_t line, int32_t field, char* out, size_t size);

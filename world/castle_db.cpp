@@ -16,12 +16,6 @@ int __CaslteRewardDBCnt = 0;
 
 namespace {
 
-void CopyCell(char* field, size_t size, int line, int column) {
-    const char* text = GetTableStr(line, column);
-    std::strncpy(field, text ? text : "", size - 1);
-    field[size - 1] = '\0';
-}
-
 _CASTLEDB* FirstFreeCastleDB() {
     for (_CASTLEDB& row : __stCastleDB) {
         if (row.name[0] == '\0') return &row;
@@ -39,10 +33,10 @@ _STAGEREWARDDB* FirstFreeRewardDB() {
 }  // namespace
 
 void FillCastleDBFromTable(_CASTLEDB* r, int line) {
-    CopyCell(r->name, sizeof r->name, line, 0);
+    CopyTableStr(line, 0, r->name, sizeof r->name);
     r->uniqID = GetTableInt(line, 1);
     r->level = GetTableInt(line, 2);
-    CopyCell(r->ccbiName, sizeof r->ccbiName, line, 3);
+    CopyTableStr(line, 3, r->ccbiName, sizeof r->ccbiName);
     r->kindName = GetDefineInt(GetTableStr(line, 4));
     r->castleClass = GetDefineInt(GetTableStr(line, 5));
     r->upgradeGold = GetTableInt(line, 6);
@@ -64,14 +58,14 @@ void FillCastleDBFromTable(_CASTLEDB* r, int line) {
         r->trainUnits[i].level = GetTableInt(line, 21 + 2 * i);
         r->trainUnits[i].unitID = GetTableInt(line, 22 + 2 * i);
     }
-    CopyCell(r->description, sizeof r->description, line, 41);
+    CopyTableStr(line, 41, r->description, sizeof r->description);
 }
 
 void FillCastleRewardDBFromTable(_STAGEREWARDDB* r, int line) {
     r->stageIndex = GetTableInt(line, 0);
-    CopyCell(r->rewardType, sizeof r->rewardType, line, 1);
+    CopyTableStr(line, 1, r->rewardType, sizeof r->rewardType);
     r->rewardID = GetTableInt(line, 2);
-    CopyCell(r->rewardText, sizeof r->rewardText, line, 3);
+    CopyTableStr(line, 3, r->rewardText, sizeof r->rewardText);
 }
 
 void LoadCastleRewardDBAll() {

@@ -12,13 +12,6 @@ namespace {
 // Card pictures by unit type; kept only to be cleared, nothing reads it.
 void* cardPictureCache[1024];
 
-// Long cells are cut so the field keeps its terminator.
-void CopyCell(char* field, size_t size, int line, int column) {
-    const char* text = GetTableStr(line, column);
-    std::strncpy(field, text ? text : "", size - 1);
-    field[size - 1] = '\0';
-}
-
 int DefineCell(int line, int column) { return GetDefineInt(GetTableStr(line, column)); }
 
 _UNITDB* FirstFreeUnitDB() {
@@ -31,11 +24,11 @@ _UNITDB* FirstFreeUnitDB() {
 }  // namespace
 
 void FillUnitDBFromTable(_UNITDB* r, int line) {
-    CopyCell(r->name, sizeof r->name, line, 0);
+    CopyTableStr(line, 0, r->name, sizeof r->name);
     r->uniqID = GetTableInt(line, 1);
     r->level = GetTableInt(line, 2);
-    CopyCell(r->resName, sizeof r->resName, line, 3);
-    CopyCell(r->cardImage, sizeof r->cardImage, line, 4);
+    CopyTableStr(line, 3, r->resName, sizeof r->resName);
+    CopyTableStr(line, 4, r->cardImage, sizeof r->cardImage);
     r->cardKind = DefineCell(line, 5);
     r->flagMode = DefineCell(line, 6);
     r->unitClass = DefineCell(line, 7);
@@ -70,7 +63,7 @@ void FillUnitDBFromTable(_UNITDB* r, int line) {
     r->footHeight = GetTableInt(line, 35);
     r->moveSpeed = GetTableFloat(line, 36);
     for (int i = 0; i < 5; i++) r->unused37[i] = GetTableFloat(line, 37 + i);
-    CopyCell(r->description, sizeof r->description, line, 42);
+    CopyTableStr(line, 42, r->description, sizeof r->description);
 }
 
 void LoadUnitDBAll() {

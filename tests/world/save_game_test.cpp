@@ -8,6 +8,7 @@
 
 #include "core/game_state.h"
 #include "engine/log.h"
+#include "framework/sc_file.h"
 #include "presentation/stage.h"
 #include "world/economy.h"
 #include "world/enemy_army.h"
@@ -110,10 +111,39 @@ TEST_F(SaveGameTest, EverySectionSurvivesSaveAndLoad) {
     EXPECT_EQ(__attackTroopFlagArray[0]->getX(), played.armies[0].savedX);
 }
 
-TEST_F(SaveGameTest, SaveWritesTheVersionBlockFirst) {
+TEST_F(SaveGameTest, SaveWritesTheVersionBlockThenTheEconomy) {
     Save();
-    std::vector<unsigned char> bytes = ReadWholeFile(writable + kSaveFileName);
-    ASSERT_GT(bytes.size(), 16u + 4 + 32 + 4);
+    int file = SCFileOpen(kSaveFileName, 0);
+    ASSERT_GE(file, 0);
+    char version[kVersionBlockSize];
+    char expected[kVersionBlockSize];
+    MakeVersionBlock(expected);
+    ASSERT_EQ(SCFileRead(file, version, sizeof version), kVersionBlockSize);
+    EXPECT_EQ(std::memcmp(version, expected, sizeof version), 0);
+    EXPECT_EQ(SCFileReadInt(file), kEcoStoredSize);
+    SCFileClose(file);
+}
+
+TEST_F(SaveGameTest, LoadingLogsTheTerritoryCountsAndWhatItFound) {
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    auto logged = [&](const char* line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    LoadGame(0);
+    LoadRecord();
+    EXPECT_TRUE(logged("LoadGame1: __castleRuleArray->count() = 0"));
+    EXPECT_TRUE(logged("LoadGame2: __castleRuleArray->count() = 3"));
+    EXPECT_TRUE(logged(">> Fail! No Save File"));
+    EXPECT_TRUE(logged("LoadGame3: __castleRuleArray->count() = 3"));
+    EXPECT_TRUE(logged(">> Fail! No Rec File"));
+
+    Play();
+    Save();
+    lines.clear();
+    LoadGame(0);
+    LoadRecord();
+    engine::setLogSink(nullptr);
+    EXPECT_TRUE(logged(">> Success! Load Saved File!"));
+    EXPECT_TRUE(logged(">> Success! Load Rec File!"));
 }
 
 TEST_F(SaveGameTest, EveryCutOfASaveFallsBackSectionBySection) {

@@ -101,6 +101,9 @@ std::vector<unsigned char> ReadWholeFile(const std::string& path) {
 }
 
 void WriteWholeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+    // A new file rather than a truncated one: the file system flushes a file
+    // rewritten in place on close, which makes the every-cut loops wait on the disk.
+    std::remove(path.c_str());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
