@@ -8,6 +8,7 @@
 #include "framework/sound.h"
 #include "framework/wipi.h"
 #include "presentation/camera.h"
+#include "presentation/dialogs.h"
 #include "presentation/fx.h"
 #include "presentation/menu_button.h"
 #include "presentation/shapes.h"
@@ -68,6 +69,8 @@ void ClearZorvStage() {
 
 void ExitZorvStage() {
   FreeMenuButtonAll();
+  // Popups still open at exit let go of their scene nodes too.
+  ResetDialogs();
   FreeGraphic();
   Exit();
   FreeWipi();
