@@ -57,6 +57,32 @@ bool PayCrystals(int price) {
     return true;
 }
 
+// Research and market activity take slot 0 once it is free, no territory of
+// `otherClass` works on the same id (0: no such rule) and the gold is there.
+// Returns true when the work was started and paid.
+bool StartSlotZeroWork(CastleRule* rule, int stage, int kind, int id, int gold, int minutes, int otherClass,
+                       const char* otherToast, const char* logWhat, const char* name) {
+    _PRODUCTSLOT& slot = rule->state.productSlots[0];
+    if (slot.slotType != SLOT_EMPTY) {
+        WorldToast(kToastOtherResearch);
+        return false;
+    }
+    if (otherClass != 0 && IsResearchInCastleRule(otherClass, id)) {
+        WorldToast(otherToast);
+        return false;
+    }
+    if (GetGold() < gold) {
+        WorldShortageTalk(kTalkNoGold);
+        return false;
+    }
+    slot = {kind, id, 0, minutes * 60, 1};
+    IncreaseGold(-gold, false);
+    SendPlayLog("소비", stage, -gold, 0, 0, 0, 0, logWhat, name);
+    Save();
+    M_PlayEffect("equip", 1.0f);
+    return true;
+}
+
 }  // namespace
 
 void SortProductCardDeck(_CASTLERULESTATE* s) {
@@ -107,36 +133,6 @@ void ProductMyCardDeck(int stage, int unitID) {
     UpdateCastleProduceSlot(stage);
     Save();
 }
-
-namespace {
-
-// Research and market activity take slot 0 once it is free, no territory of
-// `otherClass` works on the same id (0: no such rule) and the gold is there.
-// Returns true when the work was started and paid.
-bool StartSlotZeroWork(CastleRule* rule, int stage, int kind, int id, int gold, int minutes, int otherClass,
-                       const char* otherToast, const char* logWhat, const char* name) {
-    _PRODUCTSLOT& slot = rule->state.productSlots[0];
-    if (slot.slotType != SLOT_EMPTY) {
-        WorldToast(kToastOtherResearch);
-        return false;
-    }
-    if (otherClass != 0 && IsResearchInCastleRule(otherClass, id)) {
-        WorldToast(otherToast);
-        return false;
-    }
-    if (GetGold() < gold) {
-        WorldShortageTalk(kTalkNoGold);
-        return false;
-    }
-    slot = {kind, id, 0, minutes * 60, 1};
-    IncreaseGold(-gold, false);
-    SendPlayLog("소비", stage, -gold, 0, 0, 0, 0, logWhat, name);
-    Save();
-    M_PlayEffect("equip", 1.0f);
-    return true;
-}
-
-}  // namespace
 
 void ResearchCardDeck(int stage, int unitID) {
     int level = GetUnitUpgradeLevel(unitID);
