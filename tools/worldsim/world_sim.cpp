@@ -139,8 +139,9 @@ bool Simulation::setUp() {
     std::memset(&rec, 0, sizeof rec);
     if (!loadContent()) return false;
     LoadGame(0);
-    if (GetCastleRuleCount() == 0) {
-        std::fprintf(options_.out, "worldsim: the world map has no territories\n");
+    CastleRule* home = GetCastleRuleByStageIndex(kHomeStageIndex);
+    if (!home || home->state.whos != WHOS_PLAYER) {
+        std::fprintf(options_.out, "worldsim: the world map has no home territory (stage index 2)\n");
         return false;
     }
     openMap();
