@@ -44,8 +44,9 @@ class TutorialTest : public ::testing::Test {
 };
 
 // Event 1 trains a unit at the home and finishes it with crystals; event 2
-// sends the player into the first battle; event 5 develops a territory on
-// the way back. The worst first battle kills nothing and earns only taxes.
+// sends the player into the first battle; event 5 develops the territory won
+// there, so it can only start after that victory, whose worst case kills
+// nothing and earns only the taxes.
 TEST_F(TutorialTest, EveryPurchaseItAsksForIsAffordable) {
   const ContentUnit* trained = tables.firstUnit(param(1, "select", "list"));
   ASSERT_NE(trained, nullptr);
@@ -58,7 +59,9 @@ TEST_F(TutorialTest, EveryPurchaseItAsksForIsAffordable) {
   const int firstBattle = param(2, "select", "castle");
   const int taxes = levelOneRow(home).goldGain + levelOneRow(firstBattle).goldGain;
   const int gold = GetGold() - trained->goldCost + taxes;
-  const ContentCastle& developed = levelOneRow(param(5, "start", "worldmap"));
+  const int developedStage = param(5, "start", "worldmap");
+  EXPECT_EQ(developedStage, firstBattle) << "the development lesson must wait for the first victory";
+  const ContentCastle& developed = levelOneRow(developedStage);
   EXPECT_LE(developed.upgradeGold, gold) << "developing " << developed.name << " after the first battle";
   EXPECT_LE(developed.upgradeCrystal, GetCristal() - finishPrice);
 }
