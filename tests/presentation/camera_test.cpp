@@ -25,6 +25,7 @@ class Camera : public ::testing::Test {
   void TearDown() override {
     InitLayerAll();
     layer->release();
+    engine::AutoreleasePool::drain();
   }
   engine::Node* layer = nullptr;
 };

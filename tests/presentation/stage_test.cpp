@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/node.h"
+#include "engine/ref.h"
 #include "presentation/stage.h"
 
 namespace {
@@ -21,6 +22,8 @@ TEST(Stage, EmptyLayerEntryFallsBackToLayerZero) {
   EXPECT_EQ(M_GetCurrentLayer(), zero);
   EXPECT_EQ(M_GetCurrentLayerIndex(), 12);
   InitLayerAll();
+  // The table only borrowed them; the pool owns the two new nodes.
+  engine::AutoreleasePool::drain();
 }
 
 TEST(Stage, ImageTintNeverHoldsZeroOrFullWhite) {
