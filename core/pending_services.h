@@ -138,19 +138,3 @@ void UpdateCheckSaveData();
 void UpdateBackupSaveData();
 void UpdateRestoreSaveData();
 int TouchOption();
-
-// Menu buttons and shapes: built (presentation/menu_button.h, shapes.h).
-#include "presentation/menu_button.h"
-#include "presentation/shapes.h"
-
-// Effects, dialogs and the play log: built (presentation/fx.h, dialogs.h, play_log.h).
-#include "presentation/dialogs.h"
-#include "presentation/fx.h"
-#include "presentation/play_log.h"
-
-// World: economy, armies, map data, save file (built: their headers).
-#include "world/castle_rule.h"
-#include "world/economy.h"
-#include "world/enemy_army.h"
-#include "world/map_path.h"
-#include "world/save_game.h"

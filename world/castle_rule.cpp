@@ -7,6 +7,8 @@
 #include "core/pending_services.h"
 #include "framework/local_text.h"
 #include "framework/log.h"
+#include "presentation/fx.h"
+#include "presentation/play_log.h"
 #include "world/economy.h"
 #include "world/record_block.h"
 #include "world/save_game.h"

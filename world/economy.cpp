@@ -10,6 +10,7 @@
 #include "core/pending_services.h"
 #include "framework/local_text.h"
 #include "framework/log.h"
+#include "presentation/play_log.h"
 #include "world/castle_rule.h"
 #include "world/enemy_army.h"
 #include "world/le_bytes.h"

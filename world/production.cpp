@@ -9,6 +9,8 @@
 #include "framework/local_text.h"
 #include "framework/log.h"
 #include "framework/sound.h"
+#include "presentation/fx.h"
+#include "presentation/play_log.h"
 #include "world/economy.h"
 #include "world/save_game.h"
 #include "world/world_notice.h"

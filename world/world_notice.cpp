@@ -2,6 +2,7 @@
 
 #include "core/pending_services.h"
 #include "framework/local_text.h"
+#include "presentation/dialogs.h"
 
 const char* const kTalkNoGold =
     "골드가 부족합니다. 보물 상점에서 부족한 골드를 채울 수 있습니다. 확인해 보시겠습니까?";
