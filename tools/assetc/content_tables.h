@@ -16,14 +16,13 @@ struct ContentUnit {
   int line = 0;
   std::string name, resName, cardImage, description;
   int uniqID = 0, level = 0;
-  int cardKind = 0, flagMode = 0, unitClass = 0, armorType = 0, moveLayer = 0, attackType = 0;
+  int cardKind = 0, armorType = 0, attackType = 0;
   std::vector<std::string> defineWords;  // the raw words of the define columns, for checks
-  int troopSize = 0, foodCost = 0, goldCost = 0, trainSeconds = 0, researchGold = 0, researchMinutes = 0;
-  float attack = 0, attackBonus = 0, attackCycle = 0;
-  float sightRange = 0, attackRange = 0, minAttackRange = 0, splashRadius = 0;  // points
-  float maxHP = 0;  // x 1.5, as loaded
-  int armor = 0, bodyRadius = 0, maxStamina = 0, footWidth = 0, footHeight = 0;
-  float moveSpeed = 0;
+  int troopSize = 0, foodCost = 0, goldCost = 0, trainSeconds = 0;
+  // As the table holds them: the checks only compare them, so the game
+  // loader's conversions (cells to points, hit points x 1.5) are not repeated.
+  float attackRange = 0, minAttackRange = 0, maxHP = 0, moveSpeed = 0;
+  int armor = 0, footWidth = 0, footHeight = 0;
   int columns = 0;
 };
 
