@@ -7,13 +7,13 @@
 #include <unistd.h>
 
 #include "core/app_delegate.h"
+#include "core/main_layer.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
-#include "host/input_mapper.h"
-#include "core/main_layer.h"
 #include "framework/platform/platform.h"
+#include "host/input_mapper.h"
 #include "host/local_files.h"
 #include "presentation/stage.h"
 
